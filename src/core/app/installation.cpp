@@ -1,0 +1,85 @@
+#include "app/installation.h"
+
+#include "app/text.h"
+
+namespace pitwright {
+
+namespace {
+
+std::string withoutTrailingSeparators(std::string dir) {
+    while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\'))
+        dir.pop_back();
+    return dir;
+}
+
+bool isExistingFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+} // namespace
+
+void FindGameInstallation(const SettingsStore& settings, GameInstallation& inst) {
+    auto directory = settings.readInstallDir();
+    if (!directory)
+        return;
+    std::string name = fileNamePart(settings.string(SettingsPlace::Key, "GP4Path", "\\GP4.exe"));
+    std::string folder = withoutTrailingSeparators(*directory);
+    auto found = name.empty() ? std::nullopt : findNoCase(folder, name);
+    if (found && isExistingFile(*found)) {
+        inst.gameFound = true;
+        inst.gameFolder = folder;
+    } else {
+        inst.gameFound = false;
+    }
+}
+
+bool ChooseGP4Path(SettingsStore& settings, UserDialogs& dialogs, GameInstallation& inst,
+                   const std::function<void()>& runImport) {
+    FileDialogRequest request;
+    request.title = "Choose GP4 Path";
+    request.filter = "GP4.exe|*.exe";
+    std::error_code ec;
+    request.startFolder = inst.gameFound ? inst.gameFolder : fs::current_path(ec).string();
+    request.proposedName = settings.string(SettingsPlace::Key, "GP4Path", "GP4.exe");
+    fs::path remembered = fs::current_path(ec);
+
+    auto choice = dialogs.chooseOpenFile(request);
+    if (choice && !choice->path.empty() && isExistingFile(choice->path)) {
+        settings.writeString(SettingsPlace::Key, "GP4Path", choice->path);
+        settings.writeInstallDir(withoutTrailingSeparators(folderPart(choice->path)));
+        if (!remembered.empty())
+            fs::current_path(remembered, ec);
+        if (runImport)
+            runImport();
+    }
+    if (inst.gameFolder.empty()) {
+        dialogs.showMessage(kMsgTerminate);
+        return false;
+    }
+    return true;
+}
+
+fs::path gp4ExePath(const SettingsStore& settings, const GameInstallation& inst) {
+    if (auto path = settings.readString(SettingsPlace::Key, "GP4Path"))
+        return *path;
+    return resolveNoCase(inst.gameFolder, "GP4.exe");
+}
+
+fs::path carsWadPath(const SettingsStore& settings, const GameInstallation& inst) {
+    if (auto path = settings.readString(SettingsPlace::Key, "CarsWadPath"))
+        return *path;
+    return resolveNoCase(inst.gameFolder, "cars.wad");
+}
+
+fs::path gpiFolder(const SettingsStore& settings, const GameInstallation& inst) {
+    if (auto path = settings.readString(SettingsPlace::Key, "GpiPath"))
+        return *path;
+    return resolveNoCase(inst.gameFolder, "MenuData/PC/GP2001/images");
+}
+
+fs::path stateFilePath(const GameInstallation& inst) {
+    return resolveNoCase(inst.gameFolder, "f1gstate.sav");
+}
+
+} // namespace pitwright

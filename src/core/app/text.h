@@ -1,0 +1,21 @@
+// Text helpers shared by every part of the program: title case for labels,
+// zero-byte removal for fixed-width names, path parts, ASCII case folding.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pitwright {
+
+// First character and every character after a space upper-cased (A-Z only).
+std::string Mister(std::string_view text);
+// Every zero byte removed, wherever it stands.
+std::string removeNul(std::string_view text);
+// Everything after the last separator ("\" or "/"); the whole text if none.
+std::string fileNamePart(std::string_view path);
+// Everything up to and including the last separator; empty if none.
+std::string folderPart(std::string_view path);
+std::string toLowerAscii(std::string_view text);
+bool equalsNoCase(std::string_view a, std::string_view b);
+
+} // namespace pitwright

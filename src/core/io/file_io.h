@@ -1,0 +1,54 @@
+// File access shared by every reader and writer: whole-file reads, in-place
+// patches that never grow a file, atomic whole-file saves, and game file
+// names found without regard to letter case.
+#pragma once
+
+#include "io/file_error.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pitwright {
+
+namespace fs = std::filesystem;
+
+using Bytes = std::vector<std::uint8_t>;
+
+// One range to overwrite inside an existing file.
+struct Patch {
+    std::uint64_t offset = 0;
+    Bytes bytes;
+};
+
+std::string displayName(const fs::path& path);
+
+// Reads the whole file; FileError when it is missing or unreadable.
+Bytes readWholeFile(const fs::path& path);
+// Reads size bytes at offset; FileError when the file is shorter.
+Bytes readFileRange(const fs::path& path, std::uint64_t offset, std::size_t size, const char* what);
+std::uint64_t fileSizeOf(const fs::path& path);
+
+// Throws FileError unless the file exists, can be opened for writing and
+// holds at least minSize bytes. Used before a run writes its first byte.
+void checkWritable(const fs::path& path, std::uint64_t minSize);
+
+// Overwrites each range in place. Every range is checked against the file's
+// size before the first byte is written; the file never changes size.
+void patchFile(const fs::path& path, const std::vector<Patch>& patches);
+
+// Writes a whole file through a temporary file in the same folder, synced and
+// renamed over the target, so an interrupted save leaves the old file whole.
+void saveFileAtomically(const fs::path& path, const Bytes& data);
+
+// The entry of dir whose name equals name ignoring ASCII case; an exact match
+// wins. name may hold several components ("MenuData/PC/x.gpi").
+std::optional<fs::path> findNoCase(const fs::path& dir, const std::string& name);
+
+// Like findNoCase, but returns dir/name when nothing matches, so a caller can
+// report the missing file by the name it expected.
+fs::path resolveNoCase(const fs::path& dir, const std::string& name);
+
+} // namespace pitwright
