@@ -108,6 +108,26 @@ void cockpitToStored(const CockpitSet& in, float (&c)[6]) {
                                   kCockpitRules[i].scale);
 }
 
+namespace {
+// Float index within a wheel record for each of its three fields: a, c, b.
+constexpr int kTyreFieldFloat[3] = {0, 2, 1};
+} // namespace
+
+void tyrePositionsFromStored(const float (&f)[12], std::array<double, 12>& tp) {
+    for (int w = 0; w < 4; ++w)
+        for (int k = 0; k < 3; ++k) {
+            double v = std::nearbyint(static_cast<double>(f[3 * w + kTyreFieldFloat[k]]) * 100.0);
+            tp[static_cast<std::size_t>(3 * w + k)] = std::isfinite(v) ? v : 0.0;
+        }
+}
+
+void tyrePositionsToStored(const std::array<double, 12>& tp, float (&f)[12]) {
+    for (int w = 0; w < 4; ++w)
+        for (int k = 0; k < 3; ++k)
+            f[3 * w + kTyreFieldFloat[k]] =
+                static_cast<float>(tp[static_cast<std::size_t>(3 * w + k)] / 100.0);
+}
+
 std::string nameFromField(std::string_view field) { return removeNul(field); }
 
 std::string nameToField(std::string_view name, std::size_t width) {

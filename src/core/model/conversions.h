@@ -6,6 +6,7 @@
 
 #include "model/team_set.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -61,6 +62,12 @@ std::int16_t cameraValueToStored(int position, int shown);
 // Cockpit floats c0..c5 (dashboard X, Z, Y; steering wheel X, Z, Y).
 void cockpitFromStored(const float (&c)[6], CockpitSet& out);
 void cockpitToStored(const CockpitSet& in, float (&c)[6]);
+
+// Wheel positions: four records of three floats a, b, c; wheel w shows in
+// TP fields 3w-2, 3w-1, 3w (array index one lower) as a, c, b * 100, each
+// rounded to a whole number (ties to even). The way back divides by 100.
+void tyrePositionsFromStored(const float (&f)[12], std::array<double, 12>& tp);
+void tyrePositionsToStored(const std::array<double, 12>& tp, float (&f)[12]);
 
 // Fixed-width names: zero bytes removed on reading; on writing the text is
 // cut to the width and zero-filled up to it.
