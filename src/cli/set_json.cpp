@@ -1,0 +1,281 @@
+#include "set_json.h"
+
+#include "game/tyre_brands.h"
+
+#include <climits>
+#include <functional>
+#include <map>
+
+namespace pitwright::cli {
+
+namespace {
+
+constexpr const char* kCameraKeys[kCameraValueCount] = {
+    "X", "Z", "Y", "Dir", "Pitch", "Roll", "CarRear", "CarFront", "WheelsRear", "WheelsFront"};
+// The order dump prints a camera's values in.
+constexpr int kCameraPrintOrder[kCameraValueCount] = {CamX, CamY, CamZ, CamDir, CamPitch, CamRoll,
+                                                      CamCarRear, CamCarFront, CamWheelsRear,
+                                                      CamWheelsFront};
+
+Json rgb(Rgb c) { return Json::array({c.r, c.g, c.b}); }
+
+Json cameraJson(const CameraRecord& record, bool tcam) {
+    Json out = Json::object();
+    for (int p : kCameraPrintOrder)
+        if (!(tcam && (p == CamY || p == CamZ)))
+            out[kCameraKeys[p]] = record.v[p];
+    return out;
+}
+
+[[noreturn]] void refuse(const std::string& where, const std::string& what) {
+    throw ChangesError(where + ": " + what);
+}
+
+int asInt(const Json& v, const std::string& where) {
+    if (!v.is_number_integer())
+        refuse(where, "expected an integer");
+    if (v.is_number_unsigned() ? v.get<std::uint64_t>() > INT_MAX
+                               : (v.get<std::int64_t>() < INT_MIN || v.get<std::int64_t>() > INT_MAX))
+        refuse(where, "number out of range");
+    return static_cast<int>(v.get<std::int64_t>());
+}
+
+double asNumber(const Json& v, const std::string& where) {
+    if (!v.is_number())
+        refuse(where, "expected a number");
+    double d = v.get<double>();
+    if (d < -1e9 || d > 1e9)
+        refuse(where, "number out of range");
+    return d;
+}
+
+std::string asString(const Json& v, const std::string& where) {
+    if (!v.is_string())
+        refuse(where, "expected a text");
+    return v.get<std::string>();
+}
+
+bool asBool(const Json& v, const std::string& where) {
+    if (!v.is_boolean())
+        refuse(where, "expected true or false");
+    return v.get<bool>();
+}
+
+const Json& asArray(const Json& v, std::size_t size, const std::string& where) {
+    if (!v.is_array() || v.size() != size)
+        refuse(where, "expected an array of " + std::to_string(size) + " values");
+    return v;
+}
+
+Rgb asRgb(const Json& v, const std::string& where) {
+    asArray(v, 3, where);
+    std::uint8_t c[3];
+    for (int i = 0; i < 3; ++i) {
+        int value = asInt(v[i], where);
+        if (value < 0 || value > 255)
+            refuse(where, "colour components run from 0 to 255");
+        c[i] = static_cast<std::uint8_t>(value);
+    }
+    return {c[0], c[1], c[2]};
+}
+
+template <typename T, typename F> YZ<T> asPair(const Json& v, const std::string& where, F convert) {
+    asArray(v, 2, where);
+    return {convert(v[0], where), convert(v[1], where)};
+}
+
+using Handler = std::function<void(const Json&, const std::string&)>;
+
+// Runs each key of obj through its handler; any other key is refused.
+void eachKey(const Json& obj, const std::string& where, const std::map<std::string, Handler>& handlers) {
+    if (!obj.is_object())
+        refuse(where, "expected an object");
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+        auto h = handlers.find(it.key());
+        std::string path = where.empty() ? it.key() : where + "." + it.key();
+        if (h == handlers.end())
+            refuse(path, "unknown key");
+        h->second(it.value(), path);
+    }
+}
+
+// "cameras", "teams", "drivers": a full array, or an object keyed by index.
+void eachIndexed(const Json& v, const std::string& where, int count,
+                 const std::function<void(int, const Json&, const std::string&)>& apply) {
+    if (v.is_array()) {
+        if (v.size() != static_cast<std::size_t>(count))
+            refuse(where, "expected " + std::to_string(count) + " entries");
+        for (int i = 0; i < count; ++i)
+            apply(i, v[i], where + "[" + std::to_string(i) + "]");
+        return;
+    }
+    if (!v.is_object())
+        refuse(where, "expected an array or an object keyed by index");
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        const std::string& key = it.key();
+        std::size_t used = 0;
+        int index = -1;
+        try {
+            index = std::stoi(key, &used);
+        } catch (const std::exception&) {
+        }
+        if (used != key.size() || index < 0 || index >= count)
+            refuse(where + "." + key, "index must run from 0 to " + std::to_string(count - 1));
+        apply(index, it.value(), where + "[" + key + "]");
+    }
+}
+
+void readOnly(const Json& given, const Json& current, const std::string& where) {
+    if (given != current)
+        refuse(where, "is read only");
+}
+
+void applyTeam(TeamRecord& t, int index, const Json& v, const std::string& where) {
+    eachKey(v, where,
+            {{"TN", [&](const Json& x, const std::string& p) { t.TN = asString(x, p); }},
+             {"EN", [&](const Json& x, const std::string& p) { t.EN = asString(x, p); }},
+             {"Slot", [&](const Json& x, const std::string& p) { t.Slot = asString(x, p); }},
+             {"PQ", [&](const Json& x, const std::string& p) { t.PQ = asInt(x, p); }},
+             {"PR", [&](const Json& x, const std::string& p) { t.PR = asInt(x, p); }},
+             {"FA", [&](const Json& x, const std::string& p) { t.FA = asInt(x, p); }},
+             {"CG", [&](const Json& x, const std::string& p) { t.CG = asInt(x, p); }},
+             {"TT",
+              [&, index](const Json& x, const std::string& p) {
+                  int brand = asInt(x, p);
+                  if (!brandInRange(index, brand))
+                      refuse(p, "tyre brand of team " + std::to_string(index) + " runs from 0 to " +
+                                    std::to_string(maxBrandIndex(index)));
+                  t.TT = brand;
+              }},
+             {"AC", [&](const Json& x, const std::string& p) { t.AC = asRgb(x, p); }},
+             {"RC", [&](const Json& x, const std::string& p) { t.RC = asRgb(x, p); }},
+             {"HP", [&](const Json& x, const std::string& p) { t.HP = asPair<int>(x, p, asInt); }},
+             {"EW", [&](const Json& x, const std::string& p) { t.EW = asPair<double>(x, p, asNumber); }},
+             {"TC", [&](const Json& x, const std::string& p) { t.TC = asPair<int>(x, p, asInt); }}});
+}
+
+void applyDriver(DriverRecord& d, const Json& v, const std::string& where) {
+    eachKey(v, where,
+            {{"NB", [&](const Json& x, const std::string& p) { d.NB = asInt(x, p); }},
+             {"DN", [&](const Json& x, const std::string& p) { d.DN = asString(x, p); }},
+             {"QA", [&](const Json& x, const std::string& p) { d.QA = asInt(x, p); }},
+             {"QV", [&](const Json& x, const std::string& p) { d.QV = asInt(x, p); }},
+             {"RA", [&](const Json& x, const std::string& p) { d.RA = asInt(x, p); }},
+             {"RV", [&](const Json& x, const std::string& p) { d.RV = asInt(x, p); }}});
+}
+
+void applyCamera(CameraRecord& c, bool tcam, const Json& v, const std::string& where) {
+    std::map<std::string, Handler> handlers;
+    for (int p = 0; p < kCameraValueCount; ++p)
+        if (!(tcam && (p == CamY || p == CamZ)))
+            handlers[kCameraKeys[p]] = [&c, p](const Json& x, const std::string& path) {
+                c.v[p] = asInt(x, path);
+            };
+    eachKey(v, where, handlers);
+}
+
+void applySwitches(HighQualitySwitches& sw, const Json& v, const std::string& where) {
+    auto set = [&sw](bool& field) {
+        return [&sw, &field](const Json& x, const std::string& p) {
+            bool value = asBool(x, p);
+            if (!sw.available && value != field)
+                refuse(p, "the executable was not recognised, so the quality switches cannot be changed");
+            field = value;
+        };
+    };
+    const bool available = sw.available;
+    eachKey(v, where,
+            {{"available", [available](const Json& x, const std::string& p) { readOnly(x, available, p); }},
+             {"SWlod", set(sw.SWlod)},
+             {"SWFtyre", set(sw.SWFtyre)},
+             {"SWRtyre", set(sw.SWRtyre)},
+             {"SWHelmet", set(sw.SWHelmet)}});
+}
+
+} // namespace
+
+Json toJson(const Editor& editor) {
+    const TeamSet& s = editor.set;
+    Json out;
+    out["exe"] = {{"build", editor.layout.build}, {"layout", std::string(1, editor.layout.letter())}};
+    out["switches"] = {{"available", s.switches.available}, {"SWlod", s.switches.SWlod},
+                       {"SWFtyre", s.switches.SWFtyre}, {"SWRtyre", s.switches.SWRtyre},
+                       {"SWHelmet", s.switches.SWHelmet}};
+    out["wheel_reference"] = Json::array({s.wheelReference[0], s.wheelReference[1]});
+    out["cockpit"] = {{"SW", Json::array({s.cockpit.SW[0], s.cockpit.SW[1], s.cockpit.SW[2]})},
+                      {"DB", Json::array({s.cockpit.DB[0], s.cockpit.DB[1], s.cockpit.DB[2]})}};
+    out["cameras"] = Json::array();
+    for (int i = 0; i < kCameraCount; ++i)
+        out["cameras"].push_back(cameraJson(s.cameras.records[i], i == kTCamRecord));
+    out["chase"] = Json::array({s.cameras.chase[0], s.cameras.chase[1]});
+    out["teams"] = Json::array();
+    for (const auto& t : s.teams)
+        out["teams"].push_back({{"TN", t.TN},
+                                {"EN", t.EN},
+                                {"Slot", t.Slot},
+                                {"PQ", t.PQ},
+                                {"PR", t.PR},
+                                {"FA", t.FA},
+                                {"CG", t.CG},
+                                {"TT", t.TT},
+                                {"AC", rgb(t.AC)},
+                                {"RC", rgb(t.RC)},
+                                {"HP", Json::array({t.HP.y, t.HP.z})},
+                                {"EW", Json::array({t.EW.y, t.EW.z})},
+                                {"TC", Json::array({t.TC.y, t.TC.z})}});
+    out["drivers"] = Json::array();
+    for (const auto& d : s.drivers)
+        out["drivers"].push_back(
+            {{"NB", d.NB}, {"DN", d.DN}, {"QA", d.QA}, {"QV", d.QV}, {"RA", d.RA}, {"RV", d.RV}});
+    return out;
+}
+
+void applyChanges(const Json& changes, Editor& editor) {
+    TeamSet next = editor.set;
+    const Json current = toJson(editor);
+    eachKey(changes, "",
+            {{"exe", [&](const Json& x, const std::string& p) { readOnly(x, current["exe"], p); }},
+             {"wheel_reference",
+              [&](const Json& x, const std::string& p) { readOnly(x, current["wheel_reference"], p); }},
+             {"switches", [&](const Json& x, const std::string& p) { applySwitches(next.switches, x, p); }},
+             {"cockpit",
+              [&](const Json& x, const std::string& p) {
+                  eachKey(x, p,
+                          {{"SW",
+                            [&](const Json& a, const std::string& q) {
+                                asArray(a, 3, q);
+                                for (int i = 0; i < 3; ++i)
+                                    next.cockpit.SW[i] = asNumber(a[i], q);
+                            }},
+                           {"DB", [&](const Json& a, const std::string& q) {
+                                asArray(a, 3, q);
+                                for (int i = 0; i < 3; ++i)
+                                    next.cockpit.DB[i] = asNumber(a[i], q);
+                            }}});
+              }},
+             {"cameras",
+              [&](const Json& x, const std::string& p) {
+                  eachIndexed(x, p, kCameraCount, [&](int i, const Json& v, const std::string& q) {
+                      applyCamera(next.cameras.records[i], i == kTCamRecord, v, q);
+                  });
+              }},
+             {"chase",
+              [&](const Json& x, const std::string& p) {
+                  asArray(x, 2, p);
+                  next.cameras.chase = {asInt(x[0], p), asInt(x[1], p)};
+              }},
+             {"teams",
+              [&](const Json& x, const std::string& p) {
+                  eachIndexed(x, p, kTeamCount, [&](int i, const Json& v, const std::string& q) {
+                      applyTeam(next.teams[i], i, v, q);
+                  });
+              }},
+             {"drivers", [&](const Json& x, const std::string& p) {
+                  eachIndexed(x, p, kDriverCount, [&](int i, const Json& v, const std::string& q) {
+                      applyDriver(next.drivers[i], v, q);
+                  });
+              }}});
+    editor.set = std::move(next);
+}
+
+} // namespace pitwright::cli

@@ -1,0 +1,134 @@
+#include "game/state_file.h"
+
+#include "model/conversions.h"
+
+namespace pitwright {
+
+using namespace state_offsets;
+
+void readPerfTable(ByteReader& r, TeamSet& set) {
+    const char* what = "performance table";
+    for (auto& t : set.teams)
+        t.PQ = powerFromStored(r.u16(what));
+    for (auto& t : set.teams)
+        t.PR = powerFromStored(r.u16(what));
+    for (auto& d : set.drivers) {
+        d.QA = word16FromStored(r.u16(what));
+        d.RA = word16FromStored(r.u16(what));
+    }
+    for (auto& d : set.drivers) {
+        d.QV = word16FromStored(r.u16(what));
+        d.RV = word16FromStored(r.u16(what));
+    }
+    for (auto& t : set.teams)
+        t.FA = word16FromStored(r.u16(what));
+    for (auto& t : set.teams)
+        t.CG = byteFromStored(r.u8(what));
+}
+
+Bytes perfTableBytes(const TeamSet& set) {
+    Bytes out;
+    out.reserve(253);
+    for (const auto& t : set.teams)
+        putU16(out, powerToStored(t.PQ));
+    for (const auto& t : set.teams)
+        putU16(out, powerToStored(t.PR));
+    for (const auto& d : set.drivers) {
+        putU16(out, word16ToStored(d.QA));
+        putU16(out, word16ToStored(d.RA));
+    }
+    for (const auto& d : set.drivers) {
+        putU16(out, word16ToStored(d.QV));
+        putU16(out, word16ToStored(d.RV));
+    }
+    for (const auto& t : set.teams)
+        putU16(out, word16ToStored(t.FA));
+    for (const auto& t : set.teams)
+        out.push_back(byteToStored(t.CG));
+    return out;
+}
+
+std::uint32_t stateChecksum(std::span<const std::uint8_t> file) {
+    std::uint16_t s = 0, r = 0;
+    std::size_t end = file.size() >= 4 ? file.size() - 4 : 0;
+    for (std::size_t i = 0; i < end; ++i) {
+        s = static_cast<std::uint16_t>(s + file[i]);
+        r = static_cast<std::uint16_t>(((r << 3) | (r >> 13)) + file[i]);
+    }
+    s = static_cast<std::uint16_t>(s + 0x8065);
+    r = static_cast<std::uint16_t>(r + 0x8465);
+    return static_cast<std::uint32_t>(s) | (static_cast<std::uint32_t>(r) << 16);
+}
+
+std::uint32_t UpdateStateChecksum(const fs::path& stateFile) {
+    Bytes data = readWholeFile(stateFile);
+    if (data.size() < 4)
+        throw FileError(displayName(stateFile), "file is too short to hold a checksum");
+    std::uint32_t sum = stateChecksum(data);
+    Patch patch{data.size() - 4, {}};
+    putU32(patch.bytes, sum);
+    patchFile(stateFile, {patch});
+    return sum;
+}
+
+void WriteFixedString(Bytes& out, std::string_view text, std::size_t width) {
+    std::string field = nameToField(text, width);
+    out.insert(out.end(), field.begin(), field.end());
+}
+
+std::vector<Patch> stateNamePatches(const TeamSet& set) {
+    std::vector<Patch> patches(3);
+    patches[0].offset = DriverNumbers;
+    for (const auto& d : set.drivers)
+        patches[0].bytes.push_back(byteToStored(d.NB));
+    patches[1].offset = DriverNames;
+    for (const auto& d : set.drivers)
+        WriteFixedString(patches[1].bytes, d.DN, DriverNameWidth);
+    patches[2].offset = TeamNames;
+    for (const auto& t : set.teams)
+        WriteFixedString(patches[2].bytes, t.TN, TeamNameWidth);
+    for (const auto& t : set.teams)
+        WriteFixedString(patches[2].bytes, t.EN, TeamNameWidth);
+    return patches;
+}
+
+bool ReadGameState(Editor& editor) {
+    auto found = findNoCase(editor.installation.gameFolder, "f1gstate.sav");
+    if (!found) {
+        editor.dialogs.showMessage(kMsgStateMissingImport);
+        return false;
+    }
+    // Read everything first so a short file changes nothing.
+    const std::string name = displayName(*found);
+    Bytes state = readFileRange(*found, 0, DataEnd, "names and numbers");
+    ByteReader r(state, name);
+    TeamSet next = editor.set;
+    r.seek(DriverNumbers);
+    for (auto& d : next.drivers)
+        d.NB = byteFromStored(r.u8("driver numbers"));
+    r.seek(DriverNames);
+    for (auto& d : next.drivers)
+        d.DN = nameFromField(r.fixedString(DriverNameWidth, "driver names"));
+    r.seek(TeamNames);
+    for (auto& t : next.teams)
+        t.TN = nameFromField(r.fixedString(TeamNameWidth, "team names"));
+    for (auto& t : next.teams)
+        t.EN = nameFromField(r.fixedString(TeamNameWidth, "engine names"));
+
+    const fs::path exe = editor.exePath();
+    const std::uint32_t perf = editor.layout.offsets().perfTable;
+    Bytes table = readFileRange(exe, perf, 253, "performance table");
+    ByteReader pr(table, displayName(exe), perf);
+    readPerfTable(pr, next);
+    editor.set = std::move(next);
+    return true;
+}
+
+void WriteGameState(Editor& editor) {
+    const fs::path state = editor.statePath();
+    patchFile(state, stateNamePatches(editor.set));
+    UpdateStateChecksum(state);
+    patchFile(editor.exePath(), {{editor.layout.offsets().perfTable, perfTableBytes(editor.set)}});
+}
+
+} // namespace pitwright
