@@ -1,0 +1,525 @@
+#include "teamfiles/team_file.h"
+
+#include "app/text.h"
+#include "io/byte_reader.h"
+#include "model/conversions.h"
+
+#include <cstring>
+
+namespace pitwright {
+
+namespace {
+
+constexpr std::uint32_t kBridgestoneCode = 0x03350335u;
+constexpr int kCockpitYOffset = 5; // team files hold the Cockpit's Y as shown - 5
+
+bool brandAllowed(int team, long long index) {
+    return index >= 0 && index <= (team == 1 ? 2 : 1);
+}
+
+std::string teamLabel(const TeamSet& set, int t) {
+    const std::string& name = set.teams[static_cast<std::size_t>(t)].TN;
+    return name.empty() ? "team " + std::to_string(t) : Mister(name);
+}
+
+// Sets a brand when the team can take it, else remembers the team.
+void applyBrand(TeamSet& set, int t, long long index, std::vector<int>& refused) {
+    if (brandAllowed(t, index))
+        set.teams[static_cast<std::size_t>(t)].TT = static_cast<int>(index);
+    else
+        refused.push_back(t);
+}
+
+void reportRefusedBrands(const TeamSet& set, const std::vector<int>& refused,
+                         const std::string& fileName, UserDialogs& dialogs) {
+    if (refused.empty())
+        return;
+    std::string names;
+    for (int t : refused)
+        names += (names.empty() ? "" : ", ") + teamLabel(set, t);
+    dialogs.showMessage(fileName + ": the tyre brand given for " + names +
+                        " is not one that team can carry; its brand was kept.");
+}
+
+std::int16_t wrap16(int v) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
+}
+void putI16(Bytes& out, int v) {
+    putU16(out, static_cast<std::uint16_t>(wrap16(v)));
+}
+
+TeamRecord& team(TeamSet& set, int t) {
+    return set.teams[static_cast<std::size_t>(t)];
+}
+const TeamRecord& team(const TeamSet& set, int t) {
+    return set.teams[static_cast<std::size_t>(t)];
+}
+CameraRecord& camera(TeamSet& set, int k) {
+    return set.cameras.records[static_cast<std::size_t>(k)];
+}
+
+// --- Team-file camera form: positions as shown, angles x 182. ---
+
+void readTeamCamera(ByteReader& r, TeamSet& set, int k) {
+    std::array<std::int16_t, kCameraValueCount> raw{};
+    for (auto& v : raw)
+        v = r.i16("camera value");
+    CameraRecord& rec = camera(set, k);
+    for (int p = 0; p < kCameraValueCount; ++p) {
+        // The T-Cam's Y and Z are team 0's T-cam position, never taken from here.
+        if (k == kTCamRecord && (p == CamY || p == CamZ))
+            continue;
+        int v = raw[static_cast<std::size_t>(p)];
+        if (p >= CamDir && p <= CamRoll)
+            v = cameraAngleFromStored(raw[static_cast<std::size_t>(p)]);
+        if (k == kCockpitRecord && p == CamY)
+            v += kCockpitYOffset;
+        rec.v[static_cast<std::size_t>(p)] = v;
+    }
+}
+
+void writeTeamCamera(Bytes& out, const TeamSet& set, int k) {
+    const CameraRecord& rec = set.cameras.records[static_cast<std::size_t>(k)];
+    for (int p = 0; p < kCameraValueCount; ++p) {
+        int v = rec.v[static_cast<std::size_t>(p)];
+        if (k == kTCamRecord && p == CamY)
+            v = set.teams[0].TC.y;
+        if (k == kTCamRecord && p == CamZ)
+            v = set.teams[0].TC.z;
+        if (k == kCockpitRecord && p == CamY)
+            v -= kCockpitYOffset;
+        if (p >= CamDir && p <= CamRoll)
+            putU16(out, static_cast<std::uint16_t>(cameraAngleToStored(v)));
+        else
+            putI16(out, v);
+    }
+}
+
+// --- Per-team items in their stored forms. ---
+
+void readTCam(ByteReader& r, TeamSet& set, int t) {
+    std::int16_t first = r.i16("T-cam position");
+    std::int16_t second = r.i16("T-cam position");
+    team(set, t).TC = {tcYFromStored(second), tcZFromStored(first)};
+}
+void writeTCam(Bytes& out, const TeamSet& set, int t) {
+    putU16(out, static_cast<std::uint16_t>(tcZToStored(team(set, t).TC.z)));
+    putU16(out, static_cast<std::uint16_t>(tcYToStored(team(set, t).TC.y)));
+}
+
+void readHelmet(ByteReader& r, TeamSet& set, int t) {
+    float z = r.f32("helmet position");
+    float y = r.f32("helmet position");
+    team(set, t).HP = {helmetFromStored(y), helmetFromStored(z)};
+}
+void writeHelmet(Bytes& out, const TeamSet& set, int t) {
+    putF32(out, helmetToStored(team(set, t).HP.z));
+    putF32(out, helmetToStored(team(set, t).HP.y));
+}
+
+void readWheel(ByteReader& r, TeamSet& set, int t) {
+    float z = r.f32("steering wheel position");
+    float y = r.f32("steering wheel position");
+    team(set, t).EW = {wheelFromStored(y), wheelFromStored(z)};
+}
+void writeWheel(Bytes& out, const TeamSet& set, int t) {
+    putF32(out, wheelToStored(team(set, t).EW.z));
+    putF32(out, wheelToStored(team(set, t).EW.y));
+}
+
+void readArm(ByteReader& r, TeamSet& set, int t) {
+    team(set, t).AC = colourFromStored(r.u32("arm colour"));
+}
+void writeArm(Bytes& out, const TeamSet& set, int t) {
+    putU32(out, armColourToStored(team(set, t).AC));
+}
+void readRim(ByteReader& r, TeamSet& set, int t) {
+    team(set, t).RC = colourFromStored(r.u32("rim colour"));
+}
+void writeRim(Bytes& out, const TeamSet& set, int t) {
+    putU32(out, rimColourToStored(team(set, t).RC));
+}
+
+void readTyrePositions(ByteReader& r, TeamSet& set) {
+    float f[12];
+    for (float& v : f)
+        v = r.f32("wheel position");
+    tyrePositionsFromStored(f, set.TP);
+}
+void writeTyrePositions(Bytes& out, const TeamSet& set) {
+    float f[12];
+    tyrePositionsToStored(set.TP, f);
+    for (float v : f)
+        putF32(out, v);
+}
+
+// Reads three cockpit floats (first = 0 for the dashboard, 3 for the steering
+// wheel) and replaces only the shown values they carry.
+void readCockpitPart(ByteReader& r, TeamSet& set, int first) {
+    float c[6];
+    cockpitToStored(set.cockpit, c);
+    for (int i = first; i < first + 3; ++i)
+        c[i] = r.f32("cockpit position");
+    CockpitSet decoded;
+    cockpitFromStored(c, decoded);
+    if (first == 0)
+        set.cockpit.DB = decoded.DB;
+    else
+        set.cockpit.SW = decoded.SW;
+}
+void writeCockpitPart(Bytes& out, const TeamSet& set, int first) {
+    float c[6];
+    cockpitToStored(set.cockpit, c);
+    for (int i = first; i < first + 3; ++i)
+        putF32(out, c[i]);
+}
+
+// --- Versioned layout. ---
+
+template <typename Read> void forTeams(std::uint16_t mask, Read read) {
+    for (int pos : maskPositions(mask, kTeamCount))
+        read(pos - 1);
+}
+
+void readVersionedBody(ByteReader& r, int version, const SaveMasks& m, TeamSet& set,
+                       std::vector<int>& refusedBrands, TeamFileLoad& result) {
+    for (int pos : maskPositions(m.cameras, kCameraCount))
+        readTeamCamera(r, set, pos - 1);
+    if (m.global & kGlobalChase)
+        for (int& chase : set.cameras.chase)
+            chase = r.i16("chase camera");
+    forTeams(m.tcam, [&](int t) { readTCam(r, set, t); });
+    forTeams(m.helmets, [&](int t) { readHelmet(r, set, t); });
+    if (version >= 4)
+        forTeams(m.wheels, [&](int t) { readWheel(r, set, t); });
+    forTeams(m.arms, [&](int t) { readArm(r, set, t); });
+    forTeams(m.rims, [&](int t) { readRim(r, set, t); });
+    forTeams(m.brands, [&](int t) { applyBrand(set, t, r.i32("tyre brand"), refusedBrands); });
+    if (m.global & kGlobalTyres)
+        readTyrePositions(r, set);
+    if (m.global & kGlobalDashboard)
+        readCockpitPart(r, set, 0);
+    if (m.global & kGlobalSteeringWheel)
+        readCockpitPart(r, set, 3);
+    if (version < 4)
+        return;
+    // Carshape names run from the lowest team up.
+    for (int t = 0; t < kTeamCount; ++t) {
+        if (!(m.carshapes & (1u << t)))
+            continue;
+        std::string name = carshapeFromField(r.fixedString(kCarshapeNameWidth, "carshape name"));
+        team(set, t).Slot = name;
+        if (t == 0) {
+            result.previewCarshape = name;
+            result.selectCarshapes = !name.empty();
+        }
+    }
+}
+
+// --- Old headerless layout: everything at fixed places. ---
+
+void readOldLayout(ByteReader& r, TeamSet& set) {
+    // Read all of it before applying any of it, so a short file changes nothing.
+    TeamSet read = set;
+    for (int k = 0; k < kCameraCount; ++k)
+        readTeamCamera(r, read, k);
+    for (int& chase : read.cameras.chase)
+        chase = r.i16("chase camera");
+    for (int t = 0; t < kTeamCount; ++t)
+        readTCam(r, read, t);
+    for (int t = 0; t < kTeamCount; ++t)
+        readHelmet(r, read, t);
+    for (int t = 0; t < kTeamCount; ++t)
+        readArm(r, read, t);
+    for (int t = 0; t < kTeamCount; ++t)
+        readRim(r, read, t);
+    readTyrePositions(r, read);
+    for (int t = 0; t < kTeamCount; ++t)
+        team(read, t).TT = r.u32("tyre brand code") == kBridgestoneCode ? 0 : 1;
+    if (r.size() == kOldTeamFileWithCockpitSize) {
+        readCockpitPart(r, read, 0);
+        readCockpitPart(r, read, 3);
+    }
+    set.cameras.records = read.cameras.records;
+    set.cameras.chase = read.cameras.chase;
+    for (int t = 0; t < kTeamCount; ++t) {
+        TeamRecord& to = team(set, t);
+        const TeamRecord& from = team(read, t);
+        to.TC = from.TC;
+        to.HP = from.HP;
+        to.AC = from.AC;
+        to.RC = from.RC;
+        to.TT = from.TT;
+    }
+    set.TP = read.TP;
+    set.cockpit = read.cockpit;
+}
+
+} // namespace
+
+TeamFileKind teamFileKind(std::string_view name) {
+    if (name.size() < 3)
+        return TeamFileKind::Other;
+    std::string ext = toLowerAscii(name.substr(name.size() - 3));
+    if (ext == "car")
+        return TeamFileKind::Team;
+    if (ext == "cam")
+        return TeamFileKind::CameraSet;
+    if (ext == "tyr")
+        return TeamFileKind::TyreSet;
+    return TeamFileKind::Other;
+}
+
+TeamFileLoad loadTeamFile(std::span<const std::uint8_t> bytes, const std::string& fileName,
+                          TeamSet& set, UserDialogs& dialogs) {
+    TeamFileLoad result;
+    std::vector<int> refusedBrands;
+    try {
+        ByteReader r(bytes, fileName);
+        std::uint16_t version = r.u16("version");
+        if (version == 3 || version == 4) {
+            result.version = version;
+            SaveMasks m;
+            for (std::uint16_t* mask :
+                 {&m.cameras, &m.tcam, &m.helmets, &m.arms, &m.rims, &m.brands, &m.global})
+                *mask = r.u16("selection mask");
+            if (version == 4) {
+                m.wheels = r.u16("selection mask");
+                m.carshapes = r.u16("selection mask");
+            }
+            readVersionedBody(r, version, m.limited(), set, refusedBrands, result);
+        } else {
+            r.seek(0);
+            readOldLayout(r, set);
+        }
+    } catch (const FileError& e) {
+        reportRefusedBrands(set, refusedBrands, fileName, dialogs);
+        dialogs.showMessage(e.what());
+        return result;
+    }
+    reportRefusedBrands(set, refusedBrands, fileName, dialogs);
+    result.loaded = true;
+    dialogs.setStatus(kStatusTeamLoaded);
+    return result;
+}
+
+Bytes teamFileBytes(const TeamSet& set, const SaveMasks& masks) {
+    SaveMasks m = masks.limited();
+    Bytes out;
+    putU16(out, kTeamFileVersion);
+    for (std::uint16_t mask :
+         {m.cameras, m.tcam, m.helmets, m.arms, m.rims, m.brands, m.global, m.wheels, m.carshapes})
+        putU16(out, mask);
+    for (int pos : maskPositions(m.cameras, kCameraCount))
+        writeTeamCamera(out, set, pos - 1);
+    if (m.global & kGlobalChase)
+        for (int chase : set.cameras.chase)
+            putI16(out, chase);
+    forTeams(m.tcam, [&](int t) { writeTCam(out, set, t); });
+    forTeams(m.helmets, [&](int t) { writeHelmet(out, set, t); });
+    forTeams(m.wheels, [&](int t) { writeWheel(out, set, t); });
+    forTeams(m.arms, [&](int t) { writeArm(out, set, t); });
+    forTeams(m.rims, [&](int t) { writeRim(out, set, t); });
+    forTeams(m.brands, [&](int t) { putU32(out, static_cast<std::uint32_t>(team(set, t).TT)); });
+    if (m.global & kGlobalTyres)
+        writeTyrePositions(out, set);
+    if (m.global & kGlobalDashboard)
+        writeCockpitPart(out, set, 0);
+    if (m.global & kGlobalSteeringWheel)
+        writeCockpitPart(out, set, 3);
+    for (int t = 0; t < kTeamCount; ++t) {
+        if (!(m.carshapes & (1u << t)))
+            continue;
+        std::string field = nameToField(team(set, t).Slot, kCarshapeNameWidth);
+        out.insert(out.end(), field.begin(), field.end());
+    }
+    return out;
+}
+
+namespace {
+// Records and chase values of a camera set, by the file's size.
+struct CameraSetShape {
+    int firstRecord, lastRecord;
+    bool chase;
+};
+
+CameraSetShape cameraSetShape(std::size_t size) {
+    switch (size) {
+    case 244:
+        return {0, 11, true};
+    case 224:
+        return {0, 10, true};
+    case 204:
+        return {1, 10, true};
+    case 200:
+        return {1, 10, false};
+    default:
+        break;
+    }
+    if (size < 224)
+        return {1, 9, size > 203};
+    return {0, 9, true};
+}
+} // namespace
+
+bool loadCameraSetFile(std::span<const std::uint8_t> bytes, const std::string& fileName,
+                       TeamSet& set, UserDialogs& dialogs) {
+    CameraSetShape shape = cameraSetShape(bytes.size());
+    CameraSet read = set.cameras;
+    try {
+        ByteReader r(bytes, fileName);
+        for (int k = shape.firstRecord; k <= shape.lastRecord; ++k) {
+            auto& rec = read.records[static_cast<std::size_t>(k)];
+            for (int p = 0; p < kCameraValueCount; ++p) {
+                int v = cameraValueFromStored(p, r.i16("camera value"));
+                if (k == kTCamRecord && (p == CamY || p == CamZ))
+                    continue; // team 0's T-cam position, never shown from here
+                rec.v[static_cast<std::size_t>(p)] = v;
+            }
+        }
+        if (shape.chase)
+            for (int& chase : read.chase)
+                chase = cameraPosFromStored(r.i16("chase camera"));
+    } catch (const FileError& e) {
+        dialogs.showMessage(e.what());
+        return false;
+    }
+    set.cameras.records = read.records;
+    set.cameras.chase = read.chase;
+    dialogs.setStatus(kStatusCamsetLoaded);
+    return true;
+}
+
+Bytes cameraSetBytes(const TeamSet& set) {
+    Bytes out;
+    for (int k = 0; k < kCameraCount; ++k) {
+        const auto& rec = set.cameras.records[static_cast<std::size_t>(k)];
+        for (int p = 0; p < kCameraValueCount; ++p) {
+            int v = rec.v[static_cast<std::size_t>(p)];
+            if (k == kTCamRecord && p == CamY)
+                v = set.teams[0].TC.y;
+            if (k == kTCamRecord && p == CamZ)
+                v = set.teams[0].TC.z;
+            putU16(out, static_cast<std::uint16_t>(cameraValueToStored(p, v)));
+        }
+    }
+    for (int chase : set.cameras.chase)
+        putU16(out, static_cast<std::uint16_t>(cameraPosToStored(chase)));
+    return out;
+}
+
+std::optional<std::array<std::int16_t, kTeamCount>>
+readTyreSetFile(std::span<const std::uint8_t> bytes, const std::string& fileName,
+                UserDialogs& dialogs) {
+    try {
+        ByteReader r(bytes, fileName);
+        std::array<std::int16_t, kTeamCount> brands{};
+        for (auto& b : brands)
+            b = r.i16("tyre brand");
+        return brands;
+    } catch (const FileError& e) {
+        dialogs.showMessage(e.what());
+        return std::nullopt;
+    }
+}
+
+bool loadTyreSetFile(std::span<const std::uint8_t> bytes, const std::string& fileName, TeamSet& set,
+                     UserDialogs& dialogs) {
+    auto brands = readTyreSetFile(bytes, fileName, dialogs);
+    if (!brands)
+        return false;
+    std::vector<int> refused;
+    for (int t = 0; t < kTeamCount; ++t)
+        applyBrand(set, t, (*brands)[static_cast<std::size_t>(t)], refused);
+    reportRefusedBrands(set, refused, fileName, dialogs);
+    dialogs.setStatus(kStatusTyreSetLoadedText);
+    return true;
+}
+
+TeamFileLoad loadTeamFileAt(const fs::path& path, TeamSet& set, UserDialogs& dialogs) {
+    TeamFileLoad result;
+    TeamFileKind kind = teamFileKind(path.filename().string());
+    if (kind == TeamFileKind::Other)
+        return result;
+    Bytes bytes;
+    try {
+        bytes = readWholeFile(path);
+    } catch (const FileError& e) {
+        dialogs.showMessage(e.what());
+        return result;
+    }
+    std::string name = displayName(path);
+    switch (kind) {
+    case TeamFileKind::Team:
+        return loadTeamFile(bytes, name, set, dialogs);
+    case TeamFileKind::CameraSet:
+        result.loaded = loadCameraSetFile(bytes, name, set, dialogs);
+        break;
+    case TeamFileKind::TyreSet:
+        result.loaded = loadTyreSetFile(bytes, name, set, dialogs);
+        break;
+    case TeamFileKind::Other:
+        break;
+    }
+    return result;
+}
+
+namespace {
+bool saveBytes(const fs::path& path, const Bytes& bytes, const char* status, UserDialogs& dialogs) {
+    try {
+        saveFileAtomically(path, bytes);
+    } catch (const FileError& e) {
+        dialogs.showMessage(e.what());
+        return false;
+    }
+    dialogs.setStatus(status);
+    return true;
+}
+} // namespace
+
+bool saveTeamFile(const fs::path& path, const TeamSet& set, const SaveMasks& masks,
+                  UserDialogs& dialogs) {
+    return saveBytes(path, teamFileBytes(set, masks), kStatusTeamSaved, dialogs);
+}
+
+bool saveCameraSetFile(const fs::path& path, const TeamSet& set, UserDialogs& dialogs) {
+    return saveBytes(path, cameraSetBytes(set), kStatusCamerasSaved, dialogs);
+}
+
+TeamFileLoad LoadTeamFile(SettingsStore& settings, UserDialogs& dialogs, TeamSet& set,
+                          const std::string& workingFolder) {
+    std::string last = settings.string(SettingsPlace::Program, "LoadTeamPath", workingFolder);
+    FileDialogRequest request;
+    request.title = "Load CamSet";
+    request.filter = "All readable files|*.car;*.cam;*.tyr|Car datas file (*.car)|*.car|"
+                     "Camset file (*.cam)|*.cam|Tyreset file (*.tyr)|*.tyr|All (*.*)|*.*";
+    request.startFolder = folderPart(last);
+    request.proposedName = fileNamePart(last);
+    auto choice = dialogs.chooseOpenFile(request);
+    if (!choice || choice->path.empty())
+        return {};
+    settings.writeString(SettingsPlace::Program, "LoadTeamPath", choice->path);
+    return loadTeamFileAt(choice->path, set, dialogs);
+}
+
+bool SaveTeamFile(SettingsStore& settings, UserDialogs& dialogs, const TeamSet& set,
+                  const SaveMasks& masks, const std::string& workingFolder) {
+    std::string loadPath = settings.string(SettingsPlace::Program, "LoadTeamPath", workingFolder);
+    std::string savePath = settings.string(SettingsPlace::Program, "SaveTeamPath", workingFolder);
+    FileDialogRequest request;
+    request.title = "Save CamSet";
+    request.filter = "Car data File (*.car)|*.car|CamSet File (*.cam)|*.cam";
+    request.startFolder = folderPart(savePath);
+    request.proposedName = fileNamePart(loadPath);
+    request.filterIndex = teamFileKind(loadPath) == TeamFileKind::CameraSet ? 2 : 1;
+    auto choice = dialogs.chooseSaveFile(request);
+    if (!choice || choice->path.empty())
+        return false;
+    settings.writeString(SettingsPlace::Program, "SaveTeamPath", choice->path);
+    // The chosen file type decides the layout, whatever the typed extension.
+    if (choice->filterIndex == 2)
+        return saveCameraSetFile(choice->path, set, dialogs);
+    return saveTeamFile(choice->path, set, masks, dialogs);
+}
+
+} // namespace pitwright
