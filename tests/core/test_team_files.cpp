@@ -292,9 +292,8 @@ TEST(TeamFile, BrandOutOfRangeKeepsTheTeamsBrandWithOneMessage) {
     EXPECT_EQ(target.teams[7].TT, 1);
     EXPECT_EQ(target.teams[3].TT, 1);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_NE(dialogs.messages[0].find("Team 0"), std::string::npos);
-    EXPECT_NE(dialogs.messages[0].find("Team 7"), std::string::npos);
-    EXPECT_EQ(dialogs.messages[0].find("Team 1,"), std::string::npos);
+    EXPECT_NE(dialogs.messages[0].find("brands.car"), std::string::npos);
+    EXPECT_NE(dialogs.messages[0].find("team(s) 0, 7 "), std::string::npos);
 }
 
 TEST(TeamFile, MaskBitsBeyondTheItemsAreIgnored) {
@@ -381,7 +380,7 @@ TEST(TyreSetFile, AppliesIndicesThatFitAndNamesTheOthers) {
     EXPECT_EQ(target.teams[4].TT, sampleTeamSet().teams[4].TT);
     EXPECT_EQ(target.teams[9].TT, sampleTeamSet().teams[9].TT);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_NE(dialogs.messages[0].find("Team 4, Team 9"), std::string::npos);
+    EXPECT_NE(dialogs.messages[0].find("team(s) 4, 9 "), std::string::npos);
     EXPECT_EQ(dialogs.statuses, std::vector<std::string>{"Tyre Set loaded"});
 
     file.resize(21);

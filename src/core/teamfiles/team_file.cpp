@@ -1,44 +1,38 @@
 #include "teamfiles/team_file.h"
 
 #include "app/text.h"
+#include "game/exe_layout.h"
+#include "game/tyre_brands.h"
 #include "io/byte_reader.h"
 #include "model/conversions.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace pitwright {
 
 namespace {
 
-constexpr std::uint32_t kBridgestoneCode = 0x03350335u;
 constexpr int kCockpitYOffset = 5; // team files hold the Cockpit's Y as shown - 5
-
-bool brandAllowed(int team, long long index) {
-    return index >= 0 && index <= (team == 1 ? 2 : 1);
-}
-
-std::string teamLabel(const TeamSet& set, int t) {
-    const std::string& name = set.teams[static_cast<std::size_t>(t)].TN;
-    return name.empty() ? "team " + std::to_string(t) : Mister(name);
-}
 
 // Sets a brand when the team can take it, else remembers the team.
 void applyBrand(TeamSet& set, int t, long long index, std::vector<int>& refused) {
-    if (brandAllowed(t, index))
+    if (index >= 0 && index <= maxBrandIndex(t))
         set.teams[static_cast<std::size_t>(t)].TT = static_cast<int>(index);
     else
         refused.push_back(t);
 }
 
-void reportRefusedBrands(const TeamSet& set, const std::vector<int>& refused,
-                         const std::string& fileName, UserDialogs& dialogs) {
+// Worded as the tyre set's message, so both files report alike.
+void reportRefusedBrands(std::vector<int> refused, const std::string& fileName,
+                         UserDialogs& dialogs) {
     if (refused.empty())
         return;
-    std::string names;
+    std::sort(refused.begin(), refused.end()); // the file lists teams highest first
+    std::string teams;
     for (int t : refused)
-        names += (names.empty() ? "" : ", ") + teamLabel(set, t);
-    dialogs.showMessage(fileName + ": the tyre brand given for " + names +
-                        " is not one that team can carry; its brand was kept.");
+        teams += (teams.empty() ? "" : ", ") + std::to_string(t);
+    dialogs.showMessage(fileName + ": the tyre brand of team(s) " + teams +
+                        " is out of range; they keep their brand.");
 }
 
 std::int16_t wrap16(int v) {
@@ -235,7 +229,7 @@ void readOldLayout(ByteReader& r, TeamSet& set) {
         readRim(r, read, t);
     readTyrePositions(r, read);
     for (int t = 0; t < kTeamCount; ++t)
-        team(read, t).TT = r.u32("tyre brand code") == kBridgestoneCode ? 0 : 1;
+        team(read, t).TT = BrandFromCode(r.u32("tyre brand code"));
     if (r.size() == kOldTeamFileWithCockpitSize) {
         readCockpitPart(r, read, 0);
         readCockpitPart(r, read, 3);
@@ -293,11 +287,11 @@ TeamFileLoad loadTeamFile(std::span<const std::uint8_t> bytes, const std::string
             readOldLayout(r, set);
         }
     } catch (const FileError& e) {
-        reportRefusedBrands(set, refusedBrands, fileName, dialogs);
+        reportRefusedBrands(refusedBrands, fileName, dialogs);
         dialogs.showMessage(e.what());
         return result;
     }
-    reportRefusedBrands(set, refusedBrands, fileName, dialogs);
+    reportRefusedBrands(refusedBrands, fileName, dialogs);
     result.loaded = true;
     dialogs.setStatus(kStatusTeamLoaded);
     return result;
@@ -428,11 +422,7 @@ bool loadTyreSetFile(std::span<const std::uint8_t> bytes, const std::string& fil
     auto brands = readTyreSetFile(bytes, fileName, dialogs);
     if (!brands)
         return false;
-    std::vector<int> refused;
-    for (int t = 0; t < kTeamCount; ++t)
-        applyBrand(set, t, (*brands)[static_cast<std::size_t>(t)], refused);
-    reportRefusedBrands(set, refused, fileName, dialogs);
-    dialogs.setStatus(kStatusTyreSetLoadedText);
+    ApplyTyreSet(set, *brands, dialogs, fileName);
     return true;
 }
 

@@ -30,7 +30,6 @@ inline constexpr std::size_t kOldTeamFileSize = 556;
 inline constexpr std::size_t kOldTeamFileWithCockpitSize = 580;
 inline constexpr std::size_t kCameraSetFileSize = 244;
 inline constexpr std::size_t kTyreSetFileSize = 22;
-inline constexpr std::size_t kCarshapeNameWidth = 32;
 
 enum class TeamFileKind { Team, CameraSet, TyreSet, Other };
 // By the last three characters of the name, without regard to case.
