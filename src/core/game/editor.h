@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace pitwright {
 
@@ -24,6 +25,8 @@ struct Editor {
     ExeLayout layout;
     // The 4-byte brand code last read for each team (state file or team file).
     std::array<std::uint32_t, kTeamCount> brandCodes{};
+    // The carshape name fields as the executable held them at import.
+    std::array<std::string, kTeamCount> carshapeFields{};
     // Zero while many fields are filled at once; field rules act only above 0.
     int settledCount = 0;
 

@@ -96,7 +96,8 @@ ExeLayout readExeTables(ByteReader& r, TeamSet& set, UserDialogs& dialogs) {
     return layout;
 }
 
-std::vector<Patch> exeTablePatches(const TeamSet& set, const ExeLayout& layout) {
+std::vector<Patch> exeTablePatches(const TeamSet& set, const ExeLayout& layout,
+                                   const CarshapeFields& fieldsRead) {
     const ExeOffsets& o = layout.offsets();
     PatchBuilder w;
 
@@ -135,7 +136,7 @@ std::vector<Patch> exeTablePatches(const TeamSet& set, const ExeLayout& layout) 
 
     for (int t = 0; t < kTeamCount; ++t) {
         const std::string& name = set.teams[t].Slot;
-        if (name.empty())
+        if (name.empty() || (!fieldsRead[t].empty() && carshapeFromField(fieldsRead[t]) == name))
             continue;
         std::string field = nameToField(name, kCarshapeNameWidth);
         w.at(o.carshapeNames + t * kCarshapeNameWidth).assign(field.begin(), field.end());
@@ -178,7 +179,8 @@ void INCams(const fs::path& exe, TeamSet& set, ExeLayout& layout, UserDialogs& d
     set = std::move(next);
 }
 
-bool GetNames(const fs::path& exe, const ExeLayout& layout, TeamSet& set, UserDialogs& dialogs) {
+bool GetNames(const fs::path& exe, const ExeLayout& layout, TeamSet& set, UserDialogs& dialogs,
+              CarshapeFields* fieldsRead) {
     if (!layout.recognisedBuild()) {
         dialogs.showMessage(kMsgUnknownVersion);
         return false;
@@ -186,16 +188,19 @@ bool GetNames(const fs::path& exe, const ExeLayout& layout, TeamSet& set, UserDi
     const std::uint32_t offset = layout.offsets().carshapeNames;
     Bytes data = readFileRange(exe, offset, kTeamCount * kCarshapeNameWidth, "carshape names");
     ByteReader r(data, displayName(exe), offset);
-    std::array<std::string, kTeamCount> names;
-    for (auto& name : names)
-        name = carshapeFromField(r.fixedString(kCarshapeNameWidth, "carshape names"));
+    CarshapeFields fields;
+    for (auto& field : fields)
+        field = r.fixedString(kCarshapeNameWidth, "carshape names");
     for (int t = 0; t < kTeamCount; ++t)
-        set.teams[t].Slot = names[t];
+        set.teams[t].Slot = carshapeFromField(fields[t]);
+    if (fieldsRead)
+        *fieldsRead = fields;
     return true;
 }
 
-void writeExeTables(const fs::path& exe, const TeamSet& set, const ExeLayout& layout) {
-    patchFile(exe, exeTablePatches(set, layout));
+void writeExeTables(const fs::path& exe, const TeamSet& set, const ExeLayout& layout,
+                    const CarshapeFields& fieldsRead) {
+    patchFile(exe, exeTablePatches(set, layout, fieldsRead));
 }
 
 } // namespace pitwright

@@ -8,6 +8,8 @@
 #include "io/file_io.h"
 #include "model/team_set.h"
 
+#include <array>
+#include <string>
 #include <vector>
 
 namespace pitwright {
@@ -29,14 +31,20 @@ ExeLayout readExeTables(ByteReader& exe, TeamSet& set, UserDialogs& dialogs);
 // The writes of the executable's tables, in the game's order. Carshape names
 // that are empty (never read) are skipped so their bytes stay as they are;
 // the switch words are written only into a recognised executable.
-std::vector<Patch> exeTablePatches(const TeamSet& set, const ExeLayout& layout);
+// fieldsRead: the raw carshape fields as imported; a name that still reads
+// the same is left as the game wrote it (its letter case included).
+using CarshapeFields = std::array<std::string, kTeamCount>;
+std::vector<Patch> exeTablePatches(const TeamSet& set, const ExeLayout& layout,
+                                   const CarshapeFields& fieldsRead = {});
 
 // The file operations of Import All and Apply All.
 void INCams(const fs::path& exe, TeamSet& set, ExeLayout& layout, UserDialogs& dialogs);
 // Reads the 11 carshape names; returns false (names untouched, message shown)
 // when the build is neither 0 nor 102.
-bool GetNames(const fs::path& exe, const ExeLayout& layout, TeamSet& set, UserDialogs& dialogs);
-void writeExeTables(const fs::path& exe, const TeamSet& set, const ExeLayout& layout);
+bool GetNames(const fs::path& exe, const ExeLayout& layout, TeamSet& set, UserDialogs& dialogs,
+              CarshapeFields* fieldsRead = nullptr);
+void writeExeTables(const fs::path& exe, const TeamSet& set, const ExeLayout& layout,
+                    const CarshapeFields& fieldsRead = {});
 
 // One past the last byte any of the given patches touches.
 std::uint64_t patchesEnd(const std::vector<Patch>& patches);

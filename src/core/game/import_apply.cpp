@@ -25,7 +25,7 @@ void runImportSteps(Editor& editor) {
     INCams(exe, editor.set, editor.layout, editor.dialogs);
     ReadTyreBrands(editor);
     ReadGameState(editor);
-    GetNames(exe, editor.layout, editor.set, editor.dialogs);
+    GetNames(exe, editor.layout, editor.set, editor.dialogs, &editor.carshapeFields);
 
     editor.settledCount = 1;
     editor.dialogs.setStatus(kStatusImportDone);
@@ -56,7 +56,7 @@ ImportResult Import(Editor& editor) {
 void checkApplyTargets(const Editor& editor) {
     if (!editor.layout.known())
         throw FileError(displayName(editor.exePath()), "has not been imported yet; nothing was written");
-    std::vector<Patch> exePatches = exeTablePatches(editor.set, editor.layout);
+    std::vector<Patch> exePatches = exeTablePatches(editor.set, editor.layout, editor.carshapeFields);
     std::uint64_t exeEnd = patchesEnd(exePatches);
     exeEnd = std::max<std::uint64_t>(exeEnd, editor.layout.offsets().perfTable + kPerfTableSize);
     if (long brand = brandStringWriteOffset(editor.layout); brand >= 0)
@@ -69,7 +69,7 @@ void checkApplyTargets(const Editor& editor) {
 bool ExportClick(Editor& editor) {
     try {
         checkApplyTargets(editor);
-        writeExeTables(editor.exePath(), editor.set, editor.layout);
+        writeExeTables(editor.exePath(), editor.set, editor.layout, editor.carshapeFields);
         WriteTyreBrands(editor);
         WriteGameState(editor);
     } catch (const FileError& e) {
