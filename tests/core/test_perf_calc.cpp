@@ -1,0 +1,119 @@
+#include "perf/perf_calc.h"
+
+#include <gtest/gtest.h>
+
+using namespace pitwright;
+
+namespace {
+
+TeamSet equalField() {
+    TeamSet s;
+    for (int t = 0; t < kTeamCount; ++t)
+        s.teams[t].PQ = s.teams[t].PR = 830;
+    for (int d = 0; d < kDriverCount; ++d) {
+        s.drivers[d].DN = "d" + std::to_string(d);
+        s.drivers[d].QA = s.drivers[d].RA = 15000;
+    }
+    return s;
+}
+
+std::vector<std::string> names(const PerfList& list) {
+    std::vector<std::string> out;
+    for (const std::string& row : list.rows)
+        out.push_back(row.substr(0, row.find(';')));
+    return out;
+}
+
+} // namespace
+
+TEST(PerfCalc, EqualFieldShowsZeroGapsInDriverOrder) {
+    TeamSet s = equalField();
+    PerfList list;
+    ASSERT_TRUE(PerfCalc(s, list));
+    ASSERT_EQ(list.rows.size(), 22u);
+    for (int d = 0; d < kDriverCount; ++d)
+        EXPECT_EQ(list.rows[d], "d" + std::to_string(d) + ";0.000;0.000");
+}
+
+TEST(PerfCalc, GapsFromPowerAndAbility) {
+    // One team 100 hp short in qualifying: its drivers 2.411 behind.
+    TeamSet power = equalField();
+    power.teams[4].PQ -= 100;
+    PerfList list;
+    ASSERT_TRUE(PerfCalc(power, list));
+    EXPECT_EQ(list.rows[20], "d8;2.411;0.000");
+    EXPECT_EQ(list.rows[21], "d9;2.411;0.000");
+    EXPECT_EQ(list.rows[0], "d0;0.000;0.000");
+
+    // One driver 1034 points below the best at ratio 10.3391: 2.412.
+    TeamSet ability = equalField();
+    ability.drivers[5].QA -= 1034;
+    ASSERT_TRUE(PerfCalc(ability, list));
+    EXPECT_EQ(list.rows[21], "d5;2.412;0.000");
+
+    // Everyone slower than a best that no one reaches: the fastest shows 0.
+    TeamSet shifted = equalField();
+    for (auto& d : shifted.drivers)
+        d.RA = 14000;
+    shifted.drivers[3].RA = 14500;
+    list.sortMode = kSortByRace;
+    ASSERT_TRUE(PerfCalc(shifted, list));
+    EXPECT_EQ(list.rows[0], "d3;0.000;0.000");
+    EXPECT_EQ(list.rows[1], "d0;0.000;1.166");
+}
+
+TEST(PerfCalc, SortKeepsDriverOrderForEqualGaps) {
+    TeamSet s = equalField();
+    s.drivers[2].QA -= 500;  // team 1
+    s.drivers[17].QA -= 500; // team 8, same gap
+    s.drivers[9].QA -= 1000;
+    s.drivers[0].RA -= 2000;
+    PerfList list;
+    ASSERT_TRUE(PerfCalc(s, list));
+    auto order = names(list);
+    EXPECT_EQ(order[19], "d2");
+    EXPECT_EQ(order[20], "d17");
+    EXPECT_EQ(order[21], "d9");
+    EXPECT_EQ(order[0], "d0"); // race gap does not sort in mode 1
+    list.sortMode = kSortByRace;
+    ASSERT_TRUE(PerfCalc(s, list));
+    EXPECT_EQ(names(list)[21], "d0");
+    EXPECT_EQ(names(list)[0], "d1");
+    list.sortMode = 3;
+    ASSERT_TRUE(PerfCalc(s, list));
+    EXPECT_TRUE(list.rows.empty());
+}
+
+TEST(PerfCalc, RatioTextsThatGiveNoNumberKeepTheList) {
+    TeamSet s = equalField();
+    PerfList list;
+    list.rows = {"kept"};
+    for (const char* text : {"", "10.", "abc", "0", "0.0", "1,5"}) {
+        s.PerfRatio = text;
+        EXPECT_FALSE(PerfCalc(s, list)) << text;
+        EXPECT_EQ(list.rows, std::vector<std::string>{"kept"}) << text;
+    }
+    EXPECT_FALSE(ratioChangeRecalculates("10."));
+    EXPECT_FALSE(ratioChangeRecalculates("0"));
+    EXPECT_FALSE(ratioChangeRecalculates(""));
+    EXPECT_TRUE(ratioChangeRecalculates("10.3"));
+    EXPECT_TRUE(ratioChangeRecalculates("0.5"));
+}
+
+TEST(PerfCalc, FormulaRounding) {
+    struct Case {
+        int maxA, maxP, a, p;
+        double x;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 100, 0, 0, 0, "2.411"},     // 2.41142...
+        {0, 0, 0, 0, 0, "0.000"},       //
+        {0, 0, 0, 100, 0, "-2.411"},    // faster than the best power
+        {0, 100, 0, 0, 2.411, "0.000"}, // 0.00042 rounds down
+        {0, 100, 0, 0, 2.5, "-0.089"},  // -0.08858
+        {0, 1000, 0, 0, 0, "24.114"},   // 24.11424
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Formula(c.maxA, c.maxP, c.a, c.p, c.x, 10.3391f), c.text) << c.text;
+}
