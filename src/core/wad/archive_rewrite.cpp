@@ -1,0 +1,184 @@
+#include "wad/archive_rewrite.h"
+
+#include "io/byte_reader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace pitwright {
+
+namespace {
+
+constexpr std::uint64_t kMaxOffset = std::numeric_limits<std::int32_t>::max();
+
+std::string systemReason() {
+    return std::strerror(errno);
+}
+
+struct FileCloser {
+    std::FILE* f = nullptr;
+    ~FileCloser() {
+        if (f)
+            std::fclose(f);
+    }
+};
+
+bool seekTo(std::FILE* f, std::uint64_t pos) {
+#ifdef _WIN32
+    return ::_fseeki64(f, static_cast<__int64>(pos), SEEK_SET) == 0;
+#else
+    return ::fseeko(f, static_cast<off_t>(pos), SEEK_SET) == 0;
+#endif
+}
+
+bool syncToDisk(std::FILE* f) {
+#ifdef _WIN32
+    return ::_commit(::_fileno(f)) == 0;
+#else
+    return ::fsync(::fileno(f)) == 0;
+#endif
+}
+
+std::FILE* createTemp(const fs::path& target, fs::path& temp) {
+    fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::random_device rd;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temp = dir / ("." + target.filename().string() + ".pw" + std::to_string(rd()) + ".tmp");
+        if (std::FILE* f = std::fopen(temp.string().c_str(), "wbx"))
+            return f;
+    }
+    throw FileError(displayName(target), "cannot create a temporary file beside it: " +
+                                             systemReason() + "; nothing was written");
+}
+
+Bytes directoryBytes(const std::vector<PlannedEntry>& plan) {
+    Bytes out;
+    out.reserve(static_cast<std::size_t>(WadDirectory::directoryEnd(plan.size())));
+    putU32(out, static_cast<std::uint32_t>(plan.size()));
+    for (const PlannedEntry& e : plan) {
+        out.insert(out.end(), e.name.begin(), e.name.end());
+        putU32(out, e.offset);
+        putU32(out, e.size);
+    }
+    return out;
+}
+
+// Copies every entry's data from the old archive into the new one.
+void copyEntries(std::FILE* from, std::FILE* to, const std::vector<PlannedEntry>& plan,
+                 const std::string& file, const RewriteSeam& seam) {
+    Bytes buffer(std::max<std::size_t>(seam.chunkSize, 1));
+    std::uint64_t written = 0;
+    for (const PlannedEntry& e : plan) {
+        if (e.size == 0)
+            continue;
+        if (!seekTo(from, e.source) || !seekTo(to, e.offset))
+            throw FileError(file, e.source, "cannot seek: " + systemReason());
+        std::uint64_t left = e.size;
+        while (left > 0) {
+            std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
+            if (std::fread(buffer.data(), 1, n, from) != n)
+                throw FileError(file, e.source + (e.size - left),
+                                "read failed while copying entry data (the file changed or "
+                                "cannot be read)");
+            if (seam.beforeChunk)
+                seam.beforeChunk(written);
+            if (std::fwrite(buffer.data(), 1, n, to) != n)
+                throw FileError(file, "write failed: " + systemReason());
+            left -= n;
+            written += n;
+        }
+    }
+}
+
+} // namespace
+
+void checkPlannedLayout(const fs::path& path, const std::vector<PlannedEntry>& plan) {
+    const std::string file = displayName(path);
+    const std::uint64_t dirEnd = WadDirectory::directoryEnd(plan.size());
+    if (plan.size() > kMaxOffset || dirEnd > kMaxOffset)
+        throw FileError(file, "the rewritten directory would be too large; nothing was written");
+    std::vector<const PlannedEntry*> sorted;
+    for (const PlannedEntry& e : plan) {
+        if (e.offset < dirEnd || std::uint64_t{e.offset} + e.size > kMaxOffset)
+            throw FileError(file, "the rewritten archive would place the data of \"" +
+                                      wadFullName(e.name) + "\" outside its data area; nothing " +
+                                      "was written");
+        if (e.size > 0)
+            sorted.push_back(&e);
+    }
+    std::sort(sorted.begin(), sorted.end(),
+              [](const PlannedEntry* a, const PlannedEntry* b) { return a->offset < b->offset; });
+    // Overlapping entries are kept only when they share the same old bytes.
+    std::uint64_t clusterEnd = 0;
+    std::int64_t clusterShift = 0;
+    for (const PlannedEntry* e : sorted) {
+        std::int64_t shift =
+            static_cast<std::int64_t>(e->offset) - static_cast<std::int64_t>(e->source);
+        if (e->offset < clusterEnd && shift != clusterShift)
+            throw FileError(file, "entries of this archive share data in a way a rewrite cannot "
+                                  "keep (\"" +
+                                      wadFullName(e->name) + "\"); nothing was written");
+        if (e->offset >= clusterEnd)
+            clusterShift = shift;
+        clusterEnd = std::max<std::uint64_t>(clusterEnd, std::uint64_t{e->offset} + e->size);
+    }
+}
+
+void rewriteArchive(const fs::path& path, const std::vector<PlannedEntry>& plan,
+                    const RewriteSeam& seam) {
+    checkPlannedLayout(path, plan);
+    std::error_code ec;
+    fs::path target = fs::weakly_canonical(path, ec);
+    if (ec)
+        target = path;
+    const std::string file = displayName(path);
+
+    FileCloser source{std::fopen(target.string().c_str(), "rb")};
+    if (!source.f)
+        throw FileError(file, "cannot be opened: " + systemReason() + "; nothing was written");
+
+    fs::path temp;
+    FileCloser out{createTemp(target, temp)};
+    auto discard = [&] {
+        if (out.f) {
+            std::fclose(out.f);
+            out.f = nullptr;
+        }
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+    };
+    try {
+        Bytes head = directoryBytes(plan);
+        if (std::fwrite(head.data(), 1, head.size(), out.f) != head.size())
+            throw FileError(file, "write failed: " + systemReason());
+        copyEntries(source.f, out.f, plan, file, seam);
+        if (std::fflush(out.f) != 0 || !syncToDisk(out.f))
+            throw FileError(file, "write failed: " + systemReason());
+        std::fclose(out.f);
+        out.f = nullptr;
+        auto perms = fs::status(target, ec).permissions();
+        if (!ec)
+            fs::permissions(temp, perms | fs::perms::owner_write, ec);
+        fs::rename(temp, target, ec);
+        if (ec)
+            throw FileError(file, "cannot be replaced: " + ec.message());
+    } catch (const FileError& e) {
+        discard();
+        throw FileError(e.file(), e.offset(), e.problem() + "; the archive was left as it was");
+    } catch (...) {
+        discard();
+        throw;
+    }
+}
+
+} // namespace pitwright

@@ -1,0 +1,239 @@
+#include "wad/car_archive.h"
+
+#include "app/text.h"
+#include "model/defaults.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace pitwright {
+
+namespace {
+
+constexpr std::string_view kMainModelTail = "car1_lod_0.gp4";
+
+bool endsWith(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+std::optional<std::size_t> findIn(const std::vector<std::string>& shortNames,
+                                  std::string_view name) {
+    for (std::size_t i = 0; i < shortNames.size(); ++i)
+        if (equalsNoCase(shortNames[i], name))
+            return i;
+    return std::nullopt;
+}
+
+std::string textureFileName(const std::string& texture) {
+    std::string stem = texture.size() >= 3 ? texture.substr(0, texture.size() - 3) : "";
+    return stem + "tex";
+}
+
+} // namespace
+
+std::optional<std::string> carshapeOfShortName(const std::string& shortName) {
+    if (!endsWith(shortName, kMainModelTail))
+        return std::nullopt;
+    // The name is taken by position: four characters in front, fifteen behind.
+    std::string name = shortName.size() > 19 ? shortName.substr(4, shortName.size() - 19) : "";
+    return Mister(name);
+}
+
+bool archiveExists(const fs::path& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+void CarArchive::adopt(const fs::path& path, WadDirectory dir) {
+    std::vector<std::string> shortNames;
+    std::vector<std::string> carshapes;
+    shortNames.reserve(dir.count());
+    for (const WadName& raw : dir.rawNames) {
+        shortNames.push_back(wadShortName(raw));
+        if (auto carshape = carshapeOfShortName(shortNames.back()))
+            carshapes.push_back(*carshape);
+    }
+    m_path = path;
+    m_dir = std::move(dir);
+    m_shortNames = std::move(shortNames);
+    m_carshapes = std::move(carshapes);
+    m_built = true;
+}
+
+bool CarArchive::BuildIndex(const fs::path& path, int settledCount, UserDialogs& dialogs) {
+    if (!archiveExists(path)) {
+        if (settledCount == 1)
+            dialogs.showMessage(kMsgCarsWadMissing);
+        return false;
+    }
+    adopt(path, readWadDirectory(path));
+    return true;
+}
+
+std::optional<std::size_t> CarArchive::FindEntry(std::string_view name) const {
+    return findIn(m_shortNames, name);
+}
+
+Bytes CarArchive::readEntry(std::size_t index) const {
+    if (index >= m_dir.count())
+        throw FileError(displayName(m_path), "has no entry " + std::to_string(index));
+    const WadEntry& e = m_dir.entries[index];
+    return readFileRange(m_path, e.offset, e.size, "entry data");
+}
+
+void CarArchive::PatchEntryBytes(std::size_t index, std::uint64_t offsetInEntry,
+                                 std::span<const std::uint8_t> bytes) const {
+    if (index >= m_dir.count())
+        throw FileError(displayName(m_path), "has no entry " + std::to_string(index));
+    const WadEntry& e = m_dir.entries[index];
+    if (offsetInEntry > e.size || bytes.size() > e.size - offsetInEntry)
+        throw FileError(displayName(m_path), e.offset + offsetInEntry,
+                        "a write of " + std::to_string(bytes.size()) + " bytes at " +
+                            std::to_string(offsetInEntry) + " would leave entry \"" +
+                            wadFullName(m_dir.rawNames[index]) + "\" (" + std::to_string(e.size) +
+                            " bytes); nothing was written");
+    clearReadOnly(m_path);
+    patchFile(m_path, {Patch{e.offset + offsetInEntry, Bytes(bytes.begin(), bytes.end())}});
+}
+
+bool CarArchive::CheckCarshapeTextures(const fs::path& path, const TeamCarshapes& carshapes,
+                                       const TextureNameReader& readTextureNames, int settledCount,
+                                       UserDialogs& dialogs) {
+    m_missing.clear();
+    if (!archiveExists(path)) {
+        if (settledCount == 1)
+            dialogs.showMessage(kMsgCarsWadMissing);
+        return false;
+    }
+    std::vector<std::string> missing;
+    for (const std::string& s : carshapes) {
+        auto model = FindEntry(toLowerAscii("car_" + s + "_car1_lod_0.gp4"));
+        if (!model)
+            continue;
+        std::vector<std::string> textures;
+        if (readTextureNames) {
+            Bytes data = readEntry(*model);
+            try {
+                textures = readTextureNames(data);
+            } catch (const FileError& e) {
+                throw FileError(displayName(m_path), m_dir.entries[*model].offset,
+                                "model \"" + m_shortNames[*model] + "\": " + e.problem());
+            }
+        }
+        for (const std::string& texture : textures) {
+            std::string t = textureFileName(texture);
+            if (!FindEntry(t)) {
+                missing.push_back(t + ";" + s);
+                if (!FindEntry("hi_" + t))
+                    missing.push_back("hi_" + t + ";" + s);
+            }
+        }
+        if (!FindEntry("cp_" + s + ".tex"))
+            missing.push_back("cp_" + s + ".tex;" + s);
+    }
+    m_missing = std::move(missing);
+    return settledCount > 0 && !m_missing.empty() && MissingTexturePopup;
+}
+
+bool CarArchive::DeleteCarshapeFiles(const fs::path& path, const std::string& carshape,
+                                     UserDialogs& dialogs) {
+    if (carshape.empty()) {
+        // The pattern would be a lone "_", which matches nearly every entry.
+        dialogs.showMessage(kMsgNoCarshapeChosen);
+        return false;
+    }
+    if (!archiveExists(path))
+        return false;
+    WadDirectory dir = readWadDirectory(path);
+    const std::string pattern = toLowerAscii(carshape) + "_";
+    std::vector<bool> deleted(dir.count());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < dir.count(); ++i)
+        if (wadShortName(dir.rawNames[i]).find(pattern) != std::string::npos) {
+            deleted[i] = true;
+            ++k;
+        }
+    if (k > 0) {
+        // Sorting the deleted entries' offsets lets each kept entry find the
+        // sizes removed in front of it without a quadratic scan.
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> gone; // offset, size
+        for (std::size_t i = 0; i < dir.count(); ++i)
+            if (deleted[i])
+                gone.emplace_back(dir.entries[i].offset, dir.entries[i].size);
+        std::sort(gone.begin(), gone.end());
+        std::vector<std::uint64_t> before(gone.size() + 1, 0);
+        for (std::size_t j = 0; j < gone.size(); ++j)
+            before[j + 1] = before[j] + gone[j].second;
+
+        std::vector<PlannedEntry> plan;
+        plan.reserve(dir.count() - k);
+        for (std::size_t i = 0; i < dir.count(); ++i) {
+            if (deleted[i])
+                continue;
+            const WadEntry& e = dir.entries[i];
+            auto smaller = std::lower_bound(gone.begin(), gone.end(),
+                                            std::pair<std::uint64_t, std::uint64_t>{e.offset, 0});
+            std::uint64_t removed = kWadEntrySize * k + before[smaller - gone.begin()];
+            std::uint64_t offset = e.offset >= removed ? e.offset - removed : 0;
+            plan.push_back({dir.rawNames[i], static_cast<std::uint32_t>(offset), e.size, e.offset});
+        }
+        clearReadOnly(path);
+        rewriteArchive(path, plan, m_seam);
+    }
+    adopt(path, readWadDirectory(path));
+    return true;
+}
+
+bool CarArchive::AddMissingCockpitTextures(const fs::path& path, const TeamCarshapes& carshapes) {
+    if (!archiveExists(path))
+        return false;
+    WadDirectory dir = readWadDirectory(path);
+    std::vector<std::string> shortNames;
+    for (const WadName& raw : dir.rawNames)
+        shortNames.push_back(wadShortName(raw));
+
+    std::vector<PlannedEntry> plan;
+    for (std::size_t i = 0; i < dir.count(); ++i)
+        plan.push_back(
+            {dir.rawNames[i], dir.entries[i].offset, dir.entries[i].size, dir.entries[i].offset});
+    bool added = false;
+    for (std::size_t t = 0; t < carshapes.size(); ++t) {
+        const std::string& s = carshapes[t];
+        if (findIn(shortNames, "cp_" + s + ".tex"))
+            continue;
+        auto source = findIn(shortNames, "cp_" + toLowerAscii(Defaults::Carshapes[t]) + ".tex");
+        if (!source)
+            continue;
+        const std::string name = "cars\\cp_" + s + ".tex";
+        if (name.size() > kWadNameSize)
+            throw FileError(displayName(path), "the entry name \"" + name + "\" is longer than " +
+                                                   std::to_string(kWadNameSize) +
+                                                   " bytes; nothing was written");
+        PlannedEntry entry;
+        entry.name = wadNameField(name);
+        entry.size = plan[*source].size;
+        entry.source = plan[*source].source;
+        // The new data goes at the front of the data area: everything else
+        // moves back by its size and one directory entry.
+        std::uint64_t shift = std::uint64_t{entry.size} + kWadEntrySize;
+        for (PlannedEntry& e : plan) {
+            if (std::uint64_t{e.offset} + shift > std::numeric_limits<std::int32_t>::max())
+                throw FileError(displayName(path),
+                                "adding cockpit textures would make the archive larger than a "
+                                "32-bit offset reaches; nothing was written");
+            e.offset = static_cast<std::uint32_t>(e.offset + shift);
+        }
+        entry.offset = static_cast<std::uint32_t>(WadDirectory::directoryEnd(plan.size() + 1));
+        plan.push_back(entry);
+        shortNames.push_back(wadShortName(entry.name));
+        added = true;
+    }
+    if (!added)
+        return false;
+    clearReadOnly(path);
+    rewriteArchive(path, plan, m_seam);
+    adopt(path, readWadDirectory(path));
+    return true;
+}
+
+} // namespace pitwright
