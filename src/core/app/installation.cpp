@@ -75,6 +75,10 @@ fs::path carsWadPath(const SettingsStore& settings, const GameInstallation& inst
 fs::path gpiFolder(const SettingsStore& settings, const GameInstallation& inst) {
     if (auto path = settings.readString(SettingsPlace::Key, "GpiPath"))
         return *path;
+    return gameImagesFolder(inst);
+}
+
+fs::path gameImagesFolder(const GameInstallation& inst) {
     return resolveNoCase(inst.gameFolder, "MenuData/PC/GP2001/images");
 }
 

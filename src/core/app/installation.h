@@ -36,6 +36,8 @@ bool ChooseGP4Path(SettingsStore& settings, UserDialogs& dialogs, GameInstallati
 fs::path gp4ExePath(const SettingsStore& settings, const GameInstallation& inst);
 fs::path carsWadPath(const SettingsStore& settings, const GameInstallation& inst);
 fs::path gpiFolder(const SettingsStore& settings, const GameInstallation& inst);
+// The game's own images folder, whatever GpiPath says: picture swaps act here.
+fs::path gameImagesFolder(const GameInstallation& inst);
 fs::path stateFilePath(const GameInstallation& inst);
 
 } // namespace pitwright
