@@ -24,7 +24,7 @@ struct GameOptions {
 
 void addGameOptions(CLI::App* cmd, GameOptions& opts) {
     cmd->add_option("--game", opts.game, "Folder of the installed game")->required();
-    cmd->add_option("--exe", opts.exe, "Game executable (default: GP4.exe in the game folder)");
+    cmd->add_option("--exe", opts.exe, "Game executable (default: GP4.exe in the game folder); as with the GP4Path setting, the game folder must hold a file of the same name");
 }
 
 // Settings as a first start would have them, pointed at the given game.
