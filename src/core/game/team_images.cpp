@@ -1,0 +1,217 @@
+#include "game/team_images.h"
+
+#include "app/text.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace pitwright {
+
+namespace {
+
+void checkIndex(int value, int count, const char* what) {
+    if (value < 0 || value >= count)
+        throw std::out_of_range(std::string(what) + " index " + std::to_string(value) +
+                                " is outside 0.." + std::to_string(count - 1));
+}
+
+void swapSlots(TeamImages& images, int a, int b) {
+    std::swap(images.names[static_cast<std::size_t>(a)], images.names[static_cast<std::size_t>(b)]);
+}
+
+// The read-only mark would stop the replacement on some systems; the
+// exchange clears it first, as the game's files may carry it.
+void clearReadOnly(const fs::path& file) {
+    std::error_code ec;
+    if (fs::exists(file, ec))
+        fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, ec);
+}
+
+fs::path slotFile(const fs::path& folder, int name) {
+    return resolveNoCase(folder, gpiFileName(name));
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines)
+        text += "\r\n" + line;
+    return text;
+}
+
+} // namespace
+
+std::string gpiFileName(int name) {
+    return std::to_string(name) + ".gpi";
+}
+
+void resetTeamImages(TeamImages& images) {
+    images.names = kFixedImageNames;
+    images.pending.clear();
+    images.reported.clear();
+}
+
+void clearPendingImageSwaps(TeamImages& images) {
+    images.pending.clear();
+}
+
+void LMDButton11Click(TeamImages& images, int teamA, int teamB) {
+    checkIndex(teamA, kTeamCount, "team");
+    checkIndex(teamB, kTeamCount, "team");
+    images.pending.push_back({teamA, teamB});
+    for (auto [x, y] : slotExchanges({teamA, teamB}))
+        swapSlots(images, x, y);
+}
+
+void LMDButton12Click(TeamImages& images, int driverA, int driverB) {
+    checkIndex(driverA, kDriverCount, "driver");
+    checkIndex(driverB, kDriverCount, "driver");
+    images.pending.push_back({driverA + kDriverSwapBase, driverB + kDriverSwapBase});
+    swapSlots(images, driverImageSlot(driverA), driverImageSlot(driverB));
+}
+
+std::vector<std::pair<int, int>> slotExchanges(const ImageSwap& swap) {
+    if (swap.a >= kDriverSwapBase)
+        return {
+            {driverImageSlot(swap.a - kDriverSwapBase), driverImageSlot(swap.b - kDriverSwapBase)}};
+    if (swap.a == swap.b)
+        return {{driverImageSlot(2 * swap.a), driverImageSlot(2 * swap.a + 1)}};
+    return {{driverImageSlot(2 * swap.a), driverImageSlot(2 * swap.b)},
+            {driverImageSlot(2 * swap.a + 1), driverImageSlot(2 * swap.b + 1)},
+            {teamImageSlot(swap.a), teamImageSlot(swap.b)}};
+}
+
+void Swapfiles(const fs::path& a, const fs::path& b, const fs::path& temp,
+               const ReplaceFile& replace) {
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec))
+        return;
+    clearReadOnly(a);
+    clearReadOnly(b);
+    clearReadOnly(temp);
+    // Both pictures are held before anything is written, so a failure at
+    // any step can leave, or put back, both files as they were.
+    const Bytes pictureA = readWholeFile(a);
+    const Bytes pictureB = readWholeFile(b);
+    replace(temp, pictureB);
+    replace(b, pictureA);
+    try {
+        replace(a, pictureB);
+    } catch (const FileError& e) {
+        try {
+            replace(b, pictureB);
+        } catch (const FileError&) {
+            throw FileError(displayName(b), std::string(e.what()) +
+                                                "; its own picture could not be put back and is "
+                                                "kept in " +
+                                                displayName(temp));
+        }
+        throw;
+    }
+}
+
+bool SwapGPIs(const fs::path& gameImagesFolder, TeamImages& images, UserDialogs& dialogs,
+              const ReplaceFile& replace) {
+    if (images.pending.empty())
+        return true;
+    std::error_code ec;
+    if (!fs::is_directory(gameImagesFolder, ec)) {
+        dialogs.showMessage("The images folder " + displayName(gameImagesFolder) +
+                            " can't be found, so no team or driver picture was exchanged.");
+        return false;
+    }
+    const fs::path temp = resolveNoCase(gameImagesFolder, kSwapTempFile);
+    std::vector<std::string> failures;
+    for (const ImageSwap& swap : images.pending) {
+        for (auto [x, y] : slotExchanges(swap)) {
+            const fs::path a = slotFile(gameImagesFolder, kFixedImageNames[x]);
+            const fs::path b = slotFile(gameImagesFolder, kFixedImageNames[y]);
+            try {
+                Swapfiles(a, b, temp, replace);
+            } catch (const FileError& e) {
+                failures.push_back(a.filename().string() + " and " + b.filename().string() + ": " +
+                                   e.what());
+            }
+        }
+    }
+    // The files now hold what the table showed, except where an exchange
+    // failed; either way the table follows the files from here on.
+    images.pending.clear();
+    images.names = kFixedImageNames;
+    if (failures.empty())
+        return true;
+    dialogs.showMessage("These pictures could not be exchanged and were left as they were:" +
+                        joinLines(failures));
+    return false;
+}
+
+PictureResult decodeGpiPicture(std::span<const std::uint8_t> bytes, int width, int height,
+                               const std::string& name) {
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const std::size_t needed = count * kGpiBytesPerPixel;
+    if (width <= 0 || height <= 0 || bytes.size() < needed)
+        return PictureResult{std::nullopt,
+                             name + ": the picture is too short: it holds " +
+                                 std::to_string(bytes.size()) + " bytes, " +
+                                 std::to_string(needed) + " are needed",
+                             {}};
+    Picture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.format = PixelFormat::Rgb;
+    picture.bytes.resize(count * 3);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* in = bytes.data() + i * kGpiBytesPerPixel;
+        picture.bytes[i * 3] = in[2];
+        picture.bytes[i * 3 + 1] = in[1];
+        picture.bytes[i * 3 + 2] = in[0];
+    }
+    return PictureResult{std::move(picture), {}, {}};
+}
+
+TeamPictures readTeamPictures(const fs::path& folder, TeamImages& images, int team,
+                              UserDialogs& dialogs) {
+    checkIndex(team, kTeamCount, "team");
+    std::vector<std::string> problems;
+    auto read = [&](int slot, int width, int height) -> std::optional<Picture> {
+        const fs::path file = slotFile(folder, images.names[static_cast<std::size_t>(slot)]);
+        const std::size_t size = static_cast<std::size_t>(width) * height * kGpiBytesPerPixel;
+        try {
+            Bytes bytes = readFileRange(file, 0, size, "picture");
+            return decodeGpiPicture(bytes, width, height, displayName(file)).picture;
+        } catch (const FileError& e) {
+            if (images.reported.insert(displayName(file)).second)
+                problems.push_back(e.what());
+            return std::nullopt;
+        }
+    };
+    TeamPictures pictures;
+    pictures.firstDriver = read(driverImageSlot(2 * team), kPortraitWidth, kPortraitHeight);
+    pictures.secondDriver = read(driverImageSlot(2 * team + 1), kPortraitWidth, kPortraitHeight);
+    pictures.gridCar = read(teamImageSlot(team), kGridCarWidth, kGridCarHeight);
+    if (!problems.empty())
+        dialogs.showMessage("These team pictures can't be shown:" + joinLines(problems));
+    return pictures;
+}
+
+std::optional<TeamPictures> ImportGPIs(const SettingsStore& settings,
+                                       const GameInstallation& installation, TeamImages& images,
+                                       int team, UserDialogs& dialogs) {
+    if (!findNoCase(installation.gameFolder, "f1gstate.sav"))
+        return std::nullopt;
+    return readTeamPictures(gpiFolder(settings, installation), images, team, dialogs);
+}
+
+bool ChangeImagesPath1Click(SettingsStore& settings, const GameInstallation& installation,
+                            UserDialogs& dialogs) {
+    FileDialogRequest request;
+    request.title = "Choose one of the gpi of the new folder";
+    request.filter = "GP4 Image file (*.gpi)|*.gpi";
+    request.startFolder = gpiFolder(settings, installation).string();
+    auto choice = dialogs.chooseOpenFile(request);
+    if (!choice || choice->path.empty())
+        return false;
+    settings.writeString(SettingsPlace::Key, "GpiPath", folderPart(choice->path));
+    return true;
+}
+
+} // namespace pitwright

@@ -1,0 +1,240 @@
+#include "demo/demo_game.h"
+#include "game/team_images.h"
+
+#include "support/fake_dialogs.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace pitwright;
+
+namespace {
+
+class TeamImagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        demo::writeDemoPictures(game);
+        for (int name : kFixedImageNames)
+            original[name] = readWholeFile(file(name));
+    }
+
+    fs::path file(int name) const { return images / gpiFileName(name); }
+    Bytes content(int slot) const { return readWholeFile(file(kFixedImageNames[slot])); }
+
+    // After Apply All each slot's fixed file holds the picture the table
+    // showed for that slot before it.
+    void expectFilesFollowTable(const std::array<int, kImageSlotCount>& shown) {
+        for (int s = 0; s < kImageSlotCount; ++s)
+            EXPECT_EQ(content(s), original[shown[s]]) << "slot " << s;
+    }
+
+    test::TempDir tmp;
+    fs::path game = tmp / "game";
+    fs::path images = game / "MenuData" / "PC" / "GP2001" / "images";
+    std::map<int, Bytes> original;
+    TeamImages state;
+    test::FakeDialogs dialogs;
+};
+
+} // namespace
+
+TEST(TeamImageTable, EachKindOfSwapIsRecordedAndShown) {
+    TeamImages images;
+    LMDButton11Click(images, 0, 1);
+    EXPECT_EQ(images.names[driverImageSlot(0)], 193);
+    EXPECT_EQ(images.names[driverImageSlot(3)], 61);
+    EXPECT_EQ(images.names[teamImageSlot(0)], 179);
+    EXPECT_EQ(images.names[teamImageSlot(1)], 178);
+
+    LMDButton11Click(images, 3, 3); // team 3's two portraits, not its grid car
+    EXPECT_EQ(images.names[driverImageSlot(6)], 62);
+    EXPECT_EQ(images.names[driverImageSlot(7)], 66);
+    EXPECT_EQ(images.names[teamImageSlot(3)], 184);
+
+    LMDButton12Click(images, 4, 9);
+    EXPECT_EQ(images.names[driverImageSlot(4)], 55);
+    EXPECT_EQ(images.names[driverImageSlot(9)], 72);
+    EXPECT_EQ(images.pending, (std::vector<ImageSwap>{{0, 1}, {3, 3}, {24, 29}}));
+
+    EXPECT_THROW(LMDButton11Click(images, 0, 11), std::out_of_range);
+    EXPECT_THROW(LMDButton12Click(images, -1, 2), std::out_of_range);
+    EXPECT_EQ(images.pending.size(), 3u);
+
+    // Default All drops the swaps but not what the table shows.
+    auto shown = images.names;
+    clearPendingImageSwaps(images);
+    EXPECT_TRUE(images.pending.empty());
+    EXPECT_EQ(images.names, shown);
+    resetTeamImages(images);
+    EXPECT_EQ(images.names, kFixedImageNames);
+}
+
+TEST_F(TeamImagesTest, SwapsLandInTheFilesTheTableShowed) {
+    struct Case {
+        const char* label;
+        std::vector<std::pair<int, int>> teams, drivers;
+    };
+    const std::vector<Case> cases = {
+        {"one team with itself", {{3, 3}}, {}},
+        {"a chain of team swaps", {{0, 1}, {1, 2}}, {}},
+        {"the same swap twice", {{5, 8}, {5, 8}}, {}},
+        {"two drivers", {}, {{4, 9}}},
+        {"every kind", {{10, 2}, {2, 2}}, {{0, 21}, {7, 7}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        demo::writeDemoPictures(game);
+        resetTeamImages(state);
+        for (auto [a, b] : c.teams)
+            LMDButton11Click(state, a, b);
+        for (auto [a, b] : c.drivers)
+            LMDButton12Click(state, a, b);
+        const auto shown = state.names;
+        EXPECT_TRUE(SwapGPIs(images, state, dialogs));
+        expectFilesFollowTable(shown);
+        EXPECT_TRUE(state.pending.empty());
+        EXPECT_EQ(state.names, kFixedImageNames);
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // Spelled out for two cases: team 3 keeps its grid car; the chain
+    // leaves team 0 with team 1's pictures, 1 with 2's and 2 with 0's.
+    demo::writeDemoPictures(game);
+    LMDButton11Click(state, 3, 3);
+    SwapGPIs(images, state, dialogs);
+    EXPECT_EQ(content(driverImageSlot(6)), original[kFixedImageNames[driverImageSlot(7)]]);
+    EXPECT_EQ(content(teamImageSlot(3)), original[kFixedImageNames[teamImageSlot(3)]]);
+    demo::writeDemoPictures(game);
+    LMDButton11Click(state, 0, 1);
+    LMDButton11Click(state, 1, 2);
+    SwapGPIs(images, state, dialogs);
+    EXPECT_EQ(content(teamImageSlot(0)), original[178 + 1]);
+    EXPECT_EQ(content(teamImageSlot(1)), original[182]);
+    EXPECT_EQ(content(teamImageSlot(2)), original[178]);
+}
+
+TEST_F(TeamImagesTest, FileNamesAreMatchedWithoutRegardToCase) {
+    fs::rename(file(33), images / "33.GPI");
+    LMDButton12Click(state, 0, 1);
+    EXPECT_TRUE(SwapGPIs(images, state, dialogs));
+    EXPECT_EQ(readWholeFile(images / "33.GPI"), original[61]);
+    EXPECT_EQ(readWholeFile(file(61)), original[33]);
+    EXPECT_FALSE(fs::exists(file(33)) && !fs::equivalent(file(33), images / "33.GPI"));
+}
+
+TEST_F(TeamImagesTest, AFailingCopyLeavesBothFilesWhole) {
+    const fs::path a = file(178), b = file(179), temp = images / kSwapTempFile;
+    // Calls: 1 copies b to the temporary file, 2 a to b, 3 the temporary
+    // to a, 4 puts b back. Each failure leaves both pictures where they were.
+    for (std::set<int> failing : {std::set<int>{1}, {2}, {3}}) {
+        SCOPED_TRACE(*failing.begin());
+        int call = 0;
+        ReplaceFile replace = [&](const fs::path& target, const Bytes& bytes) {
+            if (failing.count(++call))
+                throw FileError(displayName(target), "disk full");
+            saveFileAtomically(target, bytes);
+        };
+        EXPECT_THROW(Swapfiles(a, b, temp, replace), FileError);
+        EXPECT_EQ(readWholeFile(a), original[178]);
+        EXPECT_EQ(readWholeFile(b), original[179]);
+    }
+
+    // When b cannot be put back either, the error says where its picture is.
+    int call = 0;
+    ReplaceFile failLate = [&](const fs::path& target, const Bytes& bytes) {
+        if (++call >= 3)
+            throw FileError(displayName(target), "disk full");
+        saveFileAtomically(target, bytes);
+    };
+    try {
+        Swapfiles(a, b, temp, failLate);
+        FAIL() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find(temp.string()), std::string::npos);
+    }
+    EXPECT_EQ(readWholeFile(a), original[178]);
+    EXPECT_EQ(readWholeFile(temp), original[179]);
+}
+
+TEST_F(TeamImagesTest, AFailedExchangeIsReportedAndTheOthersGoOn) {
+    fs::remove(file(183)); // team 4's grid car
+    LMDButton11Click(state, 4, 5);
+    LMDButton12Click(state, 0, 1);
+    EXPECT_FALSE(SwapGPIs(images, state, dialogs));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].find("183.gpi and 186.gpi"), std::string::npos);
+    EXPECT_EQ(content(driverImageSlot(8)), original[kFixedImageNames[driverImageSlot(10)]]);
+    EXPECT_EQ(content(teamImageSlot(5)), original[186]);
+    EXPECT_EQ(content(driverImageSlot(0)), original[61]);
+
+    // Without the folder nothing happens and the swaps stay recorded.
+    fs::remove_all(images);
+    LMDButton12Click(state, 0, 1);
+    EXPECT_FALSE(SwapGPIs(images, state, dialogs));
+    EXPECT_EQ(state.pending.size(), 1u);
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+}
+
+TEST_F(TeamImagesTest, PicturesAreReadAndProblemsReportedOnce) {
+    TeamPictures pictures = readTeamPictures(images, state, 0, dialogs);
+    ASSERT_TRUE(pictures.firstDriver && pictures.secondDriver && pictures.gridCar);
+    EXPECT_EQ(pictures.firstDriver->width, 256);
+    EXPECT_EQ(pictures.gridCar->height, 49);
+    // Blue, green, red on disk; red, green, blue in the picture.
+    const Bytes& raw = original[33];
+    EXPECT_EQ(pictures.firstDriver->bytes[0], raw[2]);
+    EXPECT_EQ(pictures.firstDriver->bytes[2], raw[0]);
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    fs::remove(file(61));                         // driver 1: missing
+    fs::resize_file(file(178), 200 * 49 * 4 - 1); // team 0's car: short
+    pictures = readTeamPictures(images, state, 0, dialogs);
+    EXPECT_TRUE(pictures.firstDriver);
+    EXPECT_FALSE(pictures.secondDriver);
+    EXPECT_FALSE(pictures.gridCar);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].find("61.gpi"), std::string::npos);
+    EXPECT_NE(dialogs.messages[0].find("178.gpi"), std::string::npos);
+
+    readTeamPictures(images, state, 0, dialogs);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    resetTeamImages(state); // the next Import All tells again
+    readTeamPictures(images, state, 0, dialogs);
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+}
+
+TEST_F(TeamImagesTest, TheDisplayFolderIsGpiPathWhileSwapsUseTheGameFolder) {
+    MemorySettingsStore settings;
+    GameInstallation installation;
+    installation.gameFolder = game.string();
+    installation.gameFound = true;
+    // No state file: nothing is shown and nothing said.
+    EXPECT_FALSE(ImportGPIs(settings, installation, state, 0, dialogs));
+    saveFileAtomically(game / "F1GSTATE.SAV", Bytes(16, 0));
+
+    const fs::path other = tmp / "other";
+    demo::writeDemoPictures(other);
+    const fs::path otherImages = other / "MenuData" / "PC" / "GP2001" / "images";
+    saveFileAtomically(otherImages / "33.gpi", original[61]);
+    dialogs.fileAnswers.push_back(FileChoice{(otherImages / "70.gpi").string(), 1});
+    ASSERT_TRUE(ChangeImagesPath1Click(settings, installation, dialogs));
+    EXPECT_EQ(dialogs.fileRequests.back().title, "Choose one of the gpi of the new folder");
+    EXPECT_EQ(dialogs.fileRequests.back().startFolder, images.string());
+    EXPECT_EQ(settings.string(SettingsPlace::Key, "GpiPath", ""), otherImages.string() + "/");
+
+    auto pictures = ImportGPIs(settings, installation, state, 0, dialogs);
+    ASSERT_TRUE(pictures && pictures->firstDriver);
+    EXPECT_EQ(pictures->firstDriver, decodeGpiPicture(original[61], 256, 256, "61.gpi").picture);
+
+    LMDButton12Click(state, 0, 1);
+    EXPECT_TRUE(SwapGPIs(gameImagesFolder(installation), state, dialogs));
+    EXPECT_EQ(readWholeFile(file(33)), original[61]);
+    EXPECT_EQ(readWholeFile(otherImages / "33.gpi"), original[61]);
+    EXPECT_EQ(readWholeFile(otherImages / "61.gpi"), original[61]);
+
+    dialogs.fileAnswers.push_back(std::nullopt); // cancelled: unchanged
+    EXPECT_FALSE(ChangeImagesPath1Click(settings, installation, dialogs));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
