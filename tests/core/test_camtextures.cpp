@@ -1,3 +1,4 @@
+#include "demo/demo_models.h"
 #include "preview/bmp_decoder.h"
 #include "preview/camtextures.h"
 #include "preview/picture_writer.h"
@@ -77,7 +78,7 @@ TEST(CamTextures, TheHiPictureComesFirstAndItsEndDecidesTheFlip) {
 TEST(CamTextures, OurFolderHoldsEveryPreviewPictureAndTheCarTextures) {
     test::TempDir root;
     const fs::path dir = root / "CamTextures";
-    writeCamTextures(dir, {"cp_ferrari.tex", "wheel_front.tex"});
+    writeCamTextures(dir);
     for (const char* name : kPreviewTextures) {
         SCOPED_TRACE(name);
         Bytes bytes = readWholeFile(dir / name);
@@ -91,7 +92,9 @@ TEST(CamTextures, OurFolderHoldsEveryPreviewPictureAndTheCarTextures) {
     EXPECT_EQ(tread.width & (tread.width - 1), 0);
     EXPECT_EQ(tread.height & (tread.height - 1), 0);
 
-    for (const char* texture : {"cp_ferrari.tex", "wheel_front.tex"}) {
+    const auto textures = demo::demoTextureNames();
+    ASSERT_FALSE(textures.empty());
+    for (const std::string& texture : textures) {
         SCOPED_TRACE(texture);
         CamTextureChoice choice = chooseCamTexture(dir, texture);
         ASSERT_TRUE(choice.file);

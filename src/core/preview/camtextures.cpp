@@ -1,5 +1,6 @@
 #include "preview/camtextures.h"
 
+#include "demo/demo_models.h"
 #include "model/defaults.h"
 #include "preview/picture_writer.h"
 
@@ -86,13 +87,23 @@ Picture dashboardDisplayPicture() {
     return p;
 }
 
-// A car texture: a check pattern in a colour picked from the name, with the
-// first letters of the name in blocks, so a texture is known on the car.
-Picture carTexturePicture(const std::string& base) {
+// The colour of the default team whose carshape starts the name; other
+// names get one picked from the name itself.
+Rgb textureColour(const std::string& base) {
+    const std::string lower = toLowerAscii(base);
+    for (std::size_t t = 0; t < Defaults::Carshapes.size(); ++t)
+        if (lower.starts_with(toLowerAscii(Defaults::Carshapes[t]) + "_"))
+            return Defaults::AC[t];
     std::uint32_t hash = 2166136261u;
-    for (char c : base)
+    for (char c : lower)
         hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
-    const Rgb team = Defaults::AC[hash % Defaults::AC.size()];
+    return Defaults::AC[hash % Defaults::AC.size()];
+}
+
+// A car texture: a check pattern in its team's colour, with the first
+// letters of the name in blocks, so a texture is known on the car.
+Picture carTexturePicture(const std::string& base) {
+    const Rgb team = textureColour(base);
     const Colour main{team.r, team.g, team.b, 255};
     const Colour dim{static_cast<std::uint8_t>(team.r / 2), static_cast<std::uint8_t>(team.g / 2),
                      static_cast<std::uint8_t>(team.b / 2), 255};
@@ -153,14 +164,6 @@ CamTextureChoice chooseCamTexture(const fs::path& camTexturesDir, std::string_vi
     if (choice.file)
         choice.flip = readFlipFlag(*choice.file);
     return choice;
-}
-
-std::vector<std::string> knownCarTextureNames() {
-    std::vector<std::string> names;
-    for (const char* carshape : Defaults::Carshapes)
-        names.push_back("cp_" + toLowerAscii(carshape) + ".tex");
-    names.push_back("michelin_tread_0_right_0.tex");
-    return names;
 }
 
 void writeCamTextures(const fs::path& dir, const std::vector<std::string>& carTextureNames) {

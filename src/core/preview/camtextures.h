@@ -60,15 +60,11 @@ struct CamTextureChoice {
 // File names inside the folder are matched without regard to letter case.
 CamTextureChoice chooseCamTexture(const fs::path& camTexturesDir, std::string_view textureName);
 
-// The car textures we know by name before the demo models list theirs:
-// the cockpit texture of each default carshape and the wheels' tread.
-std::vector<std::string> knownCarTextureNames();
-
 // Writes the preview's own pictures and one TGA picture per car texture
 // name (written under its base name) into dir, the CamTextures folder
 // itself, created when missing. The pictures are simple generated patterns.
 void writeCamTextures(const fs::path& dir, const std::vector<std::string>& carTextureNames);
-// The same with knownCarTextureNames().
+// The same for every texture of the demo game's car models.
 void writeCamTextures(const fs::path& dir);
 
 } // namespace pitwright
