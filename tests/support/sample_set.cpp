@@ -37,7 +37,7 @@ TeamSet sampleTeamSet() {
         r.RV = 200 + d;
     }
     s.cockpit.SW = {-0.6, 45, 3.5};
-    s.cockpit.DB = {0.4, 62.5, 13.2};
+    s.cockpit.DB = {0.4, 60.5, 13.2};
     s.TP = {70, 114, -23, -72, 114, -23, 70, -181, -23, -71, -181, -24};
     return s;
 }
