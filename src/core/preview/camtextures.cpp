@@ -189,7 +189,7 @@ void writeCamTextures(const fs::path& dir, const std::vector<std::string>& carTe
 }
 
 void writeCamTextures(const fs::path& dir) {
-    writeCamTextures(dir, knownCarTextureNames());
+    writeCamTextures(dir, demo::demoTextureNames());
 }
 
 } // namespace pitwright
