@@ -121,6 +121,11 @@ void writeBytes(const fs::path& path, const Bytes& bytes) {
     saveFileAtomically(path, bytes);
 }
 
+// Our pictures are drawn top row first; the files keep the bottom row first.
+Bytes tgaFile(const Picture& picture, TgaWriteOptions options = {}) {
+    return encodeTga(flippedRows(picture), options);
+}
+
 } // namespace
 
 const char* sidewallTexture(int brand) {
@@ -168,23 +173,23 @@ CamTextureChoice chooseCamTexture(const fs::path& camTexturesDir, std::string_vi
 
 void writeCamTextures(const fs::path& dir, const std::vector<std::string>& carTextureNames) {
     fs::create_directories(dir);
-    writeBytes(dir / kShadowTexture, encodeTga(shadowPicture()));
-    writeBytes(dir / kArmTexture, encodeTga(armPicture()));
-    writeBytes(dir / kGloveTexture, encodeTga(glovePicture()));
-    writeBytes(dir / kSteeringWheelTexture, encodeTga(steeringWheelPicture()));
+    writeBytes(dir / kShadowTexture, tgaFile(shadowPicture()));
+    writeBytes(dir / kArmTexture, tgaFile(armPicture()));
+    writeBytes(dir / kGloveTexture, tgaFile(glovePicture()));
+    writeBytes(dir / kSteeringWheelTexture, tgaFile(steeringWheelPicture()));
     writeBytes(dir / kMichelinSidewallTexture,
-               encodeTga(sidewallPicture("MICHELIN", {240, 240, 240, 255})));
+               tgaFile(sidewallPicture("MICHELIN", {240, 240, 240, 255})));
     writeBytes(dir / kMclarenSidewallTexture,
-               encodeTga(sidewallPicture("MCLAREN", {250, 120, 0, 255})));
+               tgaFile(sidewallPicture("MCLAREN", {250, 120, 0, 255})));
     writeBytes(dir / kBridgestoneSidewallTexture,
-               encodeTga(sidewallPicture("BRIDGESTONE", {230, 20, 20, 255})));
-    writeBytes(dir / kTreadTexture, encodeBmp(treadPicture()));
-    writeBytes(dir / kDashboardDisplayTexture, encodeTga(dashboardDisplayPicture()));
+               tgaFile(sidewallPicture("BRIDGESTONE", {230, 20, 20, 255})));
+    writeBytes(dir / kTreadTexture, encodeBmp(flippedRows(treadPicture())));
+    writeBytes(dir / kDashboardDisplayTexture, tgaFile(dashboardDisplayPicture()));
     // Car textures go run-length encoded with the footer, so both decoder
     // paths and the flip rule meet real files.
     for (const std::string& name : carTextureNames) {
         const std::string base = camTextureBaseName(name);
-        writeBytes(dir / base, encodeTga(carTexturePicture(base), {true, true}));
+        writeBytes(dir / base, tgaFile(carTexturePicture(base), {true, true}));
     }
 }
 

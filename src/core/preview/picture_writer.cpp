@@ -158,6 +158,15 @@ Bytes encodeGpi(const Picture& picture) {
     return out;
 }
 
+Picture flippedRows(Picture picture) {
+    const std::size_t row = static_cast<std::size_t>(picture.width) * bytesPerPixel(picture.format);
+    for (int top = 0, bottom = picture.height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(picture.bytes.begin() + static_cast<std::ptrdiff_t>(top * row),
+                         picture.bytes.begin() + static_cast<std::ptrdiff_t>((top + 1) * row),
+                         picture.bytes.begin() + static_cast<std::ptrdiff_t>(bottom * row));
+    return picture;
+}
+
 Picture makePicture(int width, int height, PixelFormat format, Colour fill) {
     Picture picture;
     picture.width = width;

@@ -29,6 +29,10 @@ struct Colour {
     std::uint8_t r = 0, g = 0, b = 0, a = 255;
 };
 
+// The rows in reverse order. TGA and BMP files store the bottom row first,
+// so a picture drawn top row first is flipped before it is written.
+Picture flippedRows(Picture picture);
+
 Picture makePicture(int width, int height, PixelFormat format, Colour fill);
 void setPixel(Picture& picture, int x, int y, Colour colour);
 // Clipped to the picture.
