@@ -17,8 +17,8 @@ TEST(DriverOps, SwapMovesThePersonButNotTheSeat) {
     DriverEditState state;
     PerfList list;
     state.selection = {0, 3, 5, 6};
-    std::vector<std::pair<int, int>> swaps;
-    ASSERT_TRUE(swapDrivers(s, state, list, 0, 3, swaps));
+    TeamImages images;
+    ASSERT_TRUE(swapDrivers(s, state, list, 0, 3, images));
     for (auto [to, from] : {std::pair{0, 3}, std::pair{3, 0}}) {
         const DriverRecord& now = s.drivers[to];
         const DriverRecord& was = before.drivers[from];
@@ -29,7 +29,9 @@ TEST(DriverOps, SwapMovesThePersonButNotTheSeat) {
         EXPECT_EQ(now.QV, was.QV);
         EXPECT_EQ(now.RV, was.RV);
     }
-    EXPECT_EQ(swaps, (std::vector<std::pair<int, int>>{{20, 23}}));
+    EXPECT_EQ(images.pending, (std::vector<ImageSwap>{{20, 23}}));
+    EXPECT_EQ(images.names[0], kFixedImageNames[3]);
+    EXPECT_EQ(images.names[3], kFixedImageNames[0]);
     EXPECT_TRUE(state.isChanged(0, DriverField::QA));
     EXPECT_TRUE(state.isChanged(3, DriverField::DN));
     EXPECT_FALSE(state.isChanged(1, DriverField::QA));
@@ -38,9 +40,9 @@ TEST(DriverOps, SwapMovesThePersonButNotTheSeat) {
     ASSERT_EQ(list.rows.size(), 22u);
 
     // A driver with himself, or one out of range: nothing at all.
-    EXPECT_FALSE(swapDrivers(s, state, list, 4, 4, swaps));
-    EXPECT_FALSE(swapDrivers(s, state, list, 4, 22, swaps));
-    EXPECT_EQ(swaps.size(), 1u);
+    EXPECT_FALSE(swapDrivers(s, state, list, 4, 4, images));
+    EXPECT_FALSE(swapDrivers(s, state, list, 4, 22, images));
+    EXPECT_EQ(images.pending.size(), 1u);
 }
 
 TEST(DriverOps, BulkChangeTouchesTheChosenValuesOnly) {

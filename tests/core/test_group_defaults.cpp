@@ -134,14 +134,16 @@ TEST(GroupDefaults, DefaultAllResetsEveryGroupAndDropsImageSwaps) {
     auto list = archiveCarshapes();
     TeamSet s = sampleTeamSet();
     FakeDialogs dialogs;
-    std::vector<std::pair<int, int>> swaps{{2, 5}, {23, 30}};
+    TeamImages images;
+    LMDButton11Click(images, 2, 5);
+    LMDButton12Click(images, 3, 10);
     int tyreResets = 0;
     DefaultsContext ctx{s, dialogs};
     ctx.carshapeList = &list;
-    ctx.imageSwaps = &swaps;
+    ctx.images = &images;
     ctx.defaultTyrePositions = [&] { ++tyreResets; };
     applyDefaults(DefaultGroup::All, ctx);
-    EXPECT_TRUE(swaps.empty());
+    EXPECT_TRUE(images.pending.empty());
     EXPECT_EQ(tyreResets, 1);
     EXPECT_EQ(dialogs.statuses.back(), kStatusDefaultAll);
     EXPECT_EQ(s.teams[1].TT, 2); // default brands

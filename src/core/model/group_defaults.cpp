@@ -225,8 +225,8 @@ void applyDefaults(DefaultGroup group, DefaultsContext& ctx) {
           DefaultGroup::Brands, DefaultGroup::Rims, DefaultGroup::DriverNames,
           DefaultGroup::TeamNames, DefaultGroup::TeamData, DefaultGroup::DriverData})
         applyDefaults(g, ctx);
-    if (ctx.imageSwaps)
-        ctx.imageSwaps->clear();
+    if (ctx.images)
+        clearPendingImageSwaps(*ctx.images);
     DefaultTeam(ctx);
     ctx.dialogs.setStatus(kStatusDefaultAll);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/user_dialogs.h"
+#include "game/team_images.h"
 #include "model/team_set.h"
 #include "perf/driver_ops.h"
 
@@ -67,8 +68,8 @@ struct DefaultsContext {
     DriverEditState* drivers = nullptr;
     // The archive's carshapes, in archive order; no list means none.
     const std::vector<std::string>* carshapeList = nullptr;
-    // Pending picture swaps, dropped by "Default All".
-    std::vector<std::pair<int, int>>* imageSwaps = nullptr;
+    // Pending picture swaps, dropped by "Default All" (the name table stays).
+    TeamImages* images = nullptr;
     // The wheel positions' own reset, which lives with the car archive.
     std::function<void()> defaultTyrePositions;
 };

@@ -121,7 +121,7 @@ void LMDDriverChange(TeamSet& set, DriverEditState& state, PerfList& list, int d
 }
 
 bool swapDrivers(TeamSet& set, DriverEditState& state, PerfList& list, int a, int b,
-                 std::vector<std::pair<int, int>>& imageSwaps) {
+                 TeamImages& images) {
     if (!validDriver(a) || !validDriver(b) || a == b)
         return false;
     DriverRecord& da = set.drivers[idx(a)];
@@ -140,7 +140,7 @@ bool swapDrivers(TeamSet& set, DriverEditState& state, PerfList& list, int a, in
     markChanged(DriverField::QV, da.QV != db.QV);
     markChanged(DriverField::RV, da.RV != db.RV);
     std::swap(da, db);
-    imageSwaps.emplace_back(a + 20, b + 20);
+    LMDButton12Click(images, a, b); // each picture follows its driver
     auto kept = state.selection;
     BuildDriverList(set, state, list);
     state.selection = kept;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/user_dialogs.h"
+#include "game/team_images.h"
 #include "model/team_set.h"
 #include "perf/perf_calc.h"
 
@@ -61,10 +62,11 @@ void LMDDriverChange(TeamSet& set, DriverEditState& state, PerfList& list, int d
 
 // Exchanges number, name, abilities and variations of drivers a and b (their
 // places in the teams stay), marks the values that changed, records the
-// picture swap (a + 20, b + 20) and returns true. A driver with itself
+// picture swap (a + 20, b + 20) with its name-table exchange, rebuilds the
+// name list (selections kept) and recalculates; returns true. A driver with itself
 // changes nothing and records nothing. Out-of-range drivers do nothing.
 bool swapDrivers(TeamSet& set, DriverEditState& state, PerfList& list, int a, int b,
-                 std::vector<std::pair<int, int>>& imageSwaps);
+                 TeamImages& images);
 
 enum class DriverItem { Ability, Variation };
 enum class DriverEvent { Qualify, Race, Both };
