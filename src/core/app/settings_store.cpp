@@ -1,6 +1,22 @@
 #include "app/settings_store.h"
 
+#include <filesystem>
+
 namespace pitwright {
+
+std::string defaultTeamPath() {
+    std::error_code ec;
+    std::string cwd = std::filesystem::current_path(ec).string();
+    return cwd + static_cast<char>(std::filesystem::path::preferred_separator);
+}
+
+void saveOnClose(SettingsStore& settings, const std::array<std::string, 6>& virtualCam,
+                 const std::string& perfRatio, int f1Year) {
+    for (int i = 0; i < 6; ++i)
+        settings.writeString(SettingsPlace::Program, settings_defaults::VirtualCamNames[i], virtualCam[i]);
+    settings.writeString(SettingsPlace::Program, "PerfRatio", perfRatio);
+    settings.writeInt(SettingsPlace::Program, "F1Year", f1Year);
+}
 
 std::optional<std::string> MemorySettingsStore::readString(SettingsPlace place,
                                                            const std::string& name) const {

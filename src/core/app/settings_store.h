@@ -3,6 +3,7 @@
 // in memory.
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -68,5 +69,31 @@ inline constexpr const char* VirtualCamNames[6] = {"VirtualCamX",   "VirtualCamY
                                                    "VirtualCamZ",   "VirtualCamDir",
                                                    "VirtualCamPitch", "VirtualCamRoll"};
 } // namespace settings_defaults
+
+// Every value the program keeps, where it lives and whether it is an integer.
+// Defaults that depend on the game folder or the working folder are computed
+// by their readers (installation.h, the file dialogs).
+struct SettingInfo {
+    const char* name;
+    SettingsPlace place;
+    bool integer;
+};
+inline constexpr SettingInfo kSettingsTable[] = {
+    {"GP4Path", SettingsPlace::Key, false},          {"CarsWadPath", SettingsPlace::Key, false},
+    {"GpiPath", SettingsPlace::Key, false},          {"PerfRatio", SettingsPlace::Program, false},
+    {"F1Year", SettingsPlace::Program, true},        {"VirtualCamX", SettingsPlace::Program, false},
+    {"VirtualCamY", SettingsPlace::Program, false},  {"VirtualCamZ", SettingsPlace::Program, false},
+    {"VirtualCamDir", SettingsPlace::Program, false}, {"VirtualCamPitch", SettingsPlace::Program, false},
+    {"VirtualCamRoll", SettingsPlace::Program, false}, {"LoadPerfsPath", SettingsPlace::Program, false},
+    {"SavePerfsPath", SettingsPlace::Program, false}, {"LoadTeamPath", SettingsPlace::Program, false},
+    {"SaveTeamPath", SettingsPlace::Program, false}};
+
+// The team-file folders default to the working folder with a separator.
+std::string defaultTeamPath();
+
+// What the main window saves when it closes: the six virtual camera texts as
+// typed, the ratio text and the index of the season order.
+void saveOnClose(SettingsStore& settings, const std::array<std::string, 6>& virtualCam,
+                 const std::string& perfRatio, int f1Year);
 
 } // namespace pitwright
