@@ -362,3 +362,60 @@ TEST(Gp4MaterialRules, NamesOfWheelParts) {
     EXPECT_TRUE(isTreadTexture("wheel_michelin_tread_0_right_0.tga"));
     EXPECT_FALSE(isTreadTexture("michelin_tread_0_left_0.tga"));
 }
+
+namespace {
+
+// The fuzz target's seeds: valid models of each version and broken ones,
+// all made by the writer.
+std::vector<std::pair<std::string, Bytes>> seedModels() {
+    std::vector<std::pair<std::string, Bytes>> seeds;
+    for (int v : {4, 5, 6, 7})
+        seeds.emplace_back("valid_v" + std::to_string(v) + ".gp4",
+                           writeGp4Model(sampleModel(v), kAllFiller));
+    seeds.emplace_back("hand_built_v7.gp4", handBuiltModel(7));
+
+    Bytes truncated = writeGp4Model(sampleModel(7), kAllFiller);
+    truncated.resize(truncated.size() / 2);
+    seeds.emplace_back("truncated_v7.gp4", truncated);
+
+    Gp4Model longName = sampleModel(6);
+    longName.textureNames[1] = std::string(100, 'x');
+    seeds.emplace_back("texture_name_too_long.gp4", writeGp4Model(longName));
+
+    Gp4Model badIndex = sampleModel(5);
+    badIndex.objects[1].faces[0][2] = 3;
+    seeds.emplace_back("vertex_index_out_of_range.gp4", writeGp4Model(badIndex, kAllFiller));
+
+    Gp4Model badGroup = sampleModel(4);
+    badGroup.objects[2].groups[1].faceCount = 5;
+    seeds.emplace_back("group_past_the_faces.gp4", writeGp4Model(badGroup));
+
+    Bytes badVersion = writeGp4Model(sampleModel(6));
+    badVersion[13] = 'v';
+    seeds.emplace_back("version_not_a_digit.gp4", badVersion);
+    return seeds;
+}
+
+} // namespace
+
+// Run with PITWRIGHT_WRITE_CORPUS=1 to write the seeds into the source tree;
+// otherwise the committed seeds must match what the writer makes now.
+TEST(Gp4Model, FuzzSeedsMatchTheWriter) {
+    const std::filesystem::path dir =
+        std::filesystem::path(PITWRIGHT_SOURCE_DIR) / "tests/fuzz/corpus/gp4_model";
+    const bool write = std::getenv("PITWRIGHT_WRITE_CORPUS") != nullptr;
+    if (write)
+        std::filesystem::create_directories(dir);
+    for (const auto& [name, bytes] : seedModels()) {
+        if (write) {
+            std::ofstream(dir / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<std::streamsize>(bytes.size()));
+            continue;
+        }
+        std::ifstream in(dir / name, std::ios::binary);
+        ASSERT_TRUE(in) << "missing seed " << name;
+        const Bytes stored((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(stored, bytes) << name;
+    }
+}
