@@ -2,6 +2,7 @@
 
 #include "support/fake_dialogs.h"
 #include "support/sample_set.h"
+#include "support/seed_corpus.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -233,4 +234,16 @@ TEST(PerfFiles, CommandsPickFormatByNameAndFileType) {
     dialogs.fileAnswers.push_back(std::nullopt);
     SavePerformanceFile(settings, dialogs, source, "./");
     EXPECT_EQ(dialogs.fileRequests.back().proposedName, "season");
+}
+
+// Seeds for the performance file fuzz target, made by our own writers.
+TEST(PerfFiles, FuzzSeedsMatchTheWriters) {
+    TeamSet s = sampleTeamSet();
+    auto bytes = [](const std::string& text) { return Bytes(text.begin(), text.end()); };
+    std::string text = perfTextFile(s);
+    test::checkOrWriteSeeds("perf_file",
+                            {{"season.txt", bytes(text)},
+                             {"season.g4p", bytes(perfG4pFile(s))},
+                             {"file_section_only.txt", bytes("[File]\r\nVersion=212\r\n")},
+                             {"cut_short.txt", bytes(text.substr(0, text.size() / 3))}});
 }

@@ -5,6 +5,7 @@
 #include "model/conversions.h"
 #include "support/fake_dialogs.h"
 #include "support/sample_set.h"
+#include "support/seed_corpus.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -420,4 +421,32 @@ TEST(TeamFileCommands, ExtensionPicksTheLoaderAndFileTypePicksTheLayout) {
     dialogs.fileAnswers.push_back(std::nullopt);
     EXPECT_FALSE(LoadTeamFile(settings, dialogs, target, "/work/").loaded);
     EXPECT_EQ(dialogs.fileRequests.back().proposedName, "cams.car");
+}
+
+// Seeds for the team file fuzz target, made by our own writers: every
+// layout and size the loaders tell apart.
+TEST(TeamFile, FuzzSeedsMatchTheWriters) {
+    TeamSet s = sampleTeamSet();
+    s.teams[1].TT = 2;
+    Bytes v4 = teamFileBytes(s, SaveMasks::all());
+    Bytes v3(v4.begin(), v4.begin() + 16);
+    v3[0] = 3;
+    v3.insert(v3.end(), v4.begin() + 20, v4.begin() + 20 + 240);
+    Bytes tyres;
+    for (int t = 0; t < kTeamCount; ++t)
+        putI16(tyres, s.teams[t].TT);
+    Bytes cam = cameraSetBytes(s);
+    test::checkOrWriteSeeds(
+        "team_file", {{"v4_all.car", v4},
+                      {"v4_none.car", teamFileBytes(s, {})},
+                      {"v4_some.car", teamFileBytes(s, {.cameras = 0x0801,
+                                                        .helmets = 0x0084,
+                                                        .global = kGlobalChase | kGlobalDashboard,
+                                                        .carshapes = 0x0401})},
+                      {"v3_cameras.car", v3},
+                      {"old_556.car", oldLayoutFile(20, false)},
+                      {"old_580.car", oldLayoutFile(20, true)},
+                      {"camset_244.cam", cam},
+                      {"camset_200.cam", Bytes(cam.begin() + 20, cam.begin() + 220)},
+                      {"tyres.tyr", tyres}});
 }
