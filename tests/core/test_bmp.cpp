@@ -3,6 +3,7 @@
 #include "preview/picture_writer.h"
 
 #include "support/fake_dialogs.h"
+#include "support/seed_corpus.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -123,4 +124,26 @@ TEST(BmpLoader, AMissingFileIsReportedThenUnableToLoad) {
     writeFile(missing, withU32(encodeBmp(pattern(2, 2)), kImageSize, 1000));
     EXPECT_TRUE(LoadBMPPicture(missing, dialogs));
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Error reading bitmap data"});
+}
+
+// Seeds for the BMP fuzz target: our pictures and broken ones made from them.
+TEST(BmpDecoder, FuzzSeedsMatchTheWriter) {
+    const Bytes padded = encodeBmp(pattern(3, 3));
+    Bytes palette = withU32(encodeBmp(pattern(4, 1)), kColours, 3);
+    palette.insert(palette.begin() + 54, {7, 7, 7});
+    Bytes huge = withU32(padded, kWidth, 0x7FFFFFFF);
+    huge = withU32(huge, kHeight, 0x7FFFFFFF);
+    test::checkOrWriteSeeds(
+        "bmp", {
+                   {"padded_3x3.bmp", padded},
+                   {"plain_4x2.bmp", encodeBmp(pattern(4, 2))},
+                   {"palette_bytes.bmp", palette},
+                   {"top_down.bmp", withU32(encodeBmp(pattern(4, 2)), kHeight, 0xFFFFFFFE)},
+                   {"image_size_beyond.bmp", withU32(padded, kImageSize, 1000)},
+                   {"headers_short.bmp", Bytes(padded.begin(), padded.begin() + 53)},
+                   {"truncated.bmp", Bytes(padded.begin(), padded.end() - 4)},
+                   {"palette_beyond.bmp", withU32(padded, kColours, 0xFFFFFFFF)},
+                   {"depth32.bmp", withU32(padded, kBits, 32)},
+                   {"huge.bmp", huge},
+               });
 }

@@ -1,7 +1,9 @@
 #include "demo/demo_game.h"
 #include "game/team_images.h"
 
+#include "preview/picture_writer.h"
 #include "support/fake_dialogs.h"
+#include "support/seed_corpus.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -237,4 +239,25 @@ TEST_F(TeamImagesTest, TheDisplayFolderIsGpiPathWhileSwapsUseTheGameFolder) {
     dialogs.fileAnswers.push_back(std::nullopt); // cancelled: unchanged
     EXPECT_FALSE(ChangeImagesPath1Click(settings, installation, dialogs));
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// Seeds for the picture fuzz target: two bytes of size, then the picture.
+TEST(TeamImagePicture, FuzzSeedsMatchTheWriter) {
+    auto seed = [](int width, int height, const Bytes& picture) {
+        Bytes out{static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(height)};
+        out.insert(out.end(), picture.begin(), picture.end());
+        return out;
+    };
+    Picture small = makePicture(4, 3, PixelFormat::Rgb, {200, 10, 10});
+    drawBlockText(small, 0, 0, "1", 1, {255, 255, 255});
+    const Bytes tiny = encodeGpi(small);
+    const Bytes car =
+        encodeGpi(makePicture(kGridCarWidth, kGridCarHeight, PixelFormat::Rgb, {30, 60, 200}));
+    test::checkOrWriteSeeds("gpi_picture",
+                            {
+                                {"tiny_4x3.gpi", seed(4, 3, tiny)},
+                                {"tiny_short.gpi", seed(4, 3, Bytes(tiny.begin(), tiny.end() - 1))},
+                                {"no_width.gpi", seed(0, 3, tiny)},
+                                {"grid_car.gpi", seed(1, 1, car)},
+                            });
 }

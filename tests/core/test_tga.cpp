@@ -3,6 +3,7 @@
 #include "preview/tga_decoder.h"
 
 #include "support/fake_dialogs.h"
+#include "support/seed_corpus.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -140,4 +141,29 @@ TEST(TgaLoader, ShowsTheMessageForTheNameAsPassed) {
 
     EXPECT_THROW(LoadTGAPicture(dir / "missing.tga", dialogs), FileError);
     EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+// Seeds for the TGA fuzz target: valid pictures of each kind from our
+// writer and broken ones made from them.
+TEST(TgaDecoder, FuzzSeedsMatchTheWriter) {
+    const Picture rgb = pattern(4, 3, PixelFormat::Rgb);
+    const Picture rgba = pattern(4, 3, PixelFormat::Rgba);
+    const Bytes rle = encodeTga(rgba, {true, true});
+    const Bytes plain = encodeTga(rgb);
+    test::checkOrWriteSeeds(
+        "tga", {
+                   {"plain24.tga", plain},
+                   {"plain32_footer.tga", encodeTga(rgba, {false, true})},
+                   {"rle24.tga", encodeTga(rgb, {true, false})},
+                   {"rle32_footer.tga", rle},
+                   {"image_id.tga", header(2, 1, 1, 24, 0, 2) + Bytes{7, 8, 9, 1, 2}},
+                   {"colormapped.tga", header(1, 2, 2, 8, 1) + Bytes(8, 0)},
+                   {"depth16.tga", header(2, 2, 2, 16) + Bytes(8, 0)},
+                   {"grey24.tga", header(3, 2, 2, 24) + Bytes(12, 0)},
+                   {"header_short.tga", Bytes(plain.begin(), plain.begin() + 17)},
+                   {"plain_truncated.tga", Bytes(plain.begin(), plain.end() - 1)},
+                   {"rle_truncated.tga", Bytes(rle.begin(), rle.begin() + 30)},
+                   {"rle_run_past_end.tga", header(10, 3, 1, 24) + Bytes{0xFF, 1, 2, 3}},
+                   {"rle_huge.tga", header(10, 65535, 65535, 32) + Bytes{0xFF, 1, 2, 3, 4}},
+               });
 }
