@@ -53,7 +53,11 @@ std::FILE* createTemp(const fs::path& target, fs::path& temp) {
     fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     std::random_device rd;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        temp = dir / ("." + target.filename().string() + ".pw" + std::to_string(rd()) + ".tmp");
+        // Built by appending: GCC 12 at -O2 warns falsely on "." + string.
+        std::string name(".");
+        name += target.filename().string();
+        name += ".pw" + std::to_string(rd()) + ".tmp";
+        temp = dir / name;
         if (std::FILE* f = std::fopen(temp.string().c_str(), "wbx"))
             return f;
     }
