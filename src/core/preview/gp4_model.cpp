@@ -58,10 +58,10 @@ public:
 
     // A 16-byte block header whose fourth int32 counts the records that follow.
     std::size_t blockCount(const char* what, std::uint64_t minBytesEach) {
-        const auto start = m_in.pos();
-        m_in.skip(12, what);
+        const auto countAt = m_in.pos() + kBlockHeaderBytes - 4;
+        m_in.skip(kBlockHeaderBytes - 4, what);
         const auto n = m_in.i32(what);
-        return checkCount(start + 12, n, what, minBytesEach);
+        return checkCount(countAt, n, what, minBytesEach);
     }
 
     std::size_t checkCount(std::size_t at, std::int32_t n, const char* what,
