@@ -1,3 +1,4 @@
+#include "app/text.h"
 #include "demo/demo_game.h"
 #include "game/team_images.h"
 
@@ -123,7 +124,11 @@ TEST_F(TeamImagesTest, FileNamesAreMatchedWithoutRegardToCase) {
     EXPECT_TRUE(SwapGPIs(images, state, dialogs));
     EXPECT_EQ(readWholeFile(images / "33.GPI"), original[61]);
     EXPECT_EQ(readWholeFile(file(61)), original[33]);
-    EXPECT_FALSE(fs::exists(file(33)) && !fs::equivalent(file(33), images / "33.GPI"));
+    // The exchange wrote into the existing file, not a second lower-case one.
+    int named33 = 0;
+    for (const auto& entry : fs::directory_iterator(images))
+        named33 += equalsNoCase(entry.path().filename().string(), "33.gpi");
+    EXPECT_EQ(named33, 1);
 }
 
 TEST_F(TeamImagesTest, AFailingCopyLeavesBothFilesWhole) {
