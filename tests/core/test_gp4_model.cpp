@@ -2,14 +2,11 @@
 #include "preview/gp4_material_rules.h"
 #include "preview/gp4_model.h"
 #include "preview/gp4_model_writer.h"
+#include "support/seed_corpus.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 using namespace pitwright;
@@ -398,24 +395,6 @@ std::vector<std::pair<std::string, Bytes>> seedModels() {
 
 } // namespace
 
-// Run with PITWRIGHT_WRITE_CORPUS=1 to write the seeds into the source tree;
-// otherwise the committed seeds must match what the writer makes now.
 TEST(Gp4Model, FuzzSeedsMatchTheWriter) {
-    const std::filesystem::path dir =
-        std::filesystem::path(PITWRIGHT_SOURCE_DIR) / "tests/fuzz/corpus/gp4_model";
-    const bool write = std::getenv("PITWRIGHT_WRITE_CORPUS") != nullptr;
-    if (write)
-        std::filesystem::create_directories(dir);
-    for (const auto& [name, bytes] : seedModels()) {
-        if (write) {
-            std::ofstream(dir / name, std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()),
-                       static_cast<std::streamsize>(bytes.size()));
-            continue;
-        }
-        std::ifstream in(dir / name, std::ios::binary);
-        ASSERT_TRUE(in) << "missing seed " << name;
-        const Bytes stored((std::istreambuf_iterator<char>(in)), {});
-        EXPECT_EQ(stored, bytes) << name;
-    }
+    test::checkOrWriteSeeds("gp4_model", seedModels());
 }
