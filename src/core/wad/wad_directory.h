@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,11 @@ struct WadDirectory {
 // the directory's end and the file's end throws FileError naming the file and
 // the entry.
 WadDirectory readWadDirectory(const fs::path& path);
+
+// The same checks on bytes: head holds the file's first bytes (at least the
+// whole directory), fileSize the length of the whole file, file its name.
+WadDirectory parseWadDirectory(std::span<const std::uint8_t> head, std::uint64_t fileSize,
+                               const std::string& file);
 
 // Every non-zero byte of the field, in order.
 std::string wadFullName(const WadName& raw);
