@@ -1,6 +1,7 @@
 #include "wad/car_archive.h"
 
 #include "core/wad_fixtures.h"
+#include "preview/gp4_model_writer.h"
 #include "support/fake_dialogs.h"
 #include "support/temp_dir.h"
 
@@ -234,6 +235,30 @@ TEST(CarArchive, TextureCheckListsMissingTexturesPerTeam) {
     EXPECT_FALSE(archive.CheckCarshapeTextures(dir / "gone.wad", teams, namesPerLine, 1, dialogs));
     EXPECT_TRUE(archive.MissingTextureList().empty());
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{kMsgCarsWadMissing});
+}
+
+TEST(CarArchive, TextureCheckReadsTheTextureListOfRealModels) {
+    Gp4Model model;
+    model.textureNames = {"body.tga", "x"};
+    TempDir dir;
+    fs::path wad = dir / "cars.wad";
+    writeArchive(wad, {{"cars\\car_ferrari_car1_lod_0.gp4", writeGp4Model(model)},
+                       {"cars\\hi_body.tex", {}},
+                       {"cars\\cp_ferrari.tex", {}},
+                       {"cars\\car_jordan_car1_lod_0.gp4", pattern(3, 0)}});
+    CarArchive archive;
+    FakeDialogs dialogs;
+    archive.BuildIndex(wad, 0, dialogs);
+    TeamCarshapes teams;
+    teams.fill("Williams");
+    teams[0] = "Ferrari";
+    archive.CheckCarshapeTextures(wad, teams, gp4TextureNameReader(), 1, dialogs);
+    // A name shorter than its extension becomes "tex".
+    EXPECT_EQ(archive.MissingTextureList(),
+              (std::vector<std::string>{"body.tex;Ferrari", "tex;Ferrari", "hi_tex;Ferrari"}));
+    teams[5] = "Jordan"; // a model cut short
+    EXPECT_THROW(archive.CheckCarshapeTextures(wad, teams, gp4TextureNameReader(), 1, dialogs),
+                 FileError);
 }
 
 TEST(CarArchive, TextureCheckReportsABrokenModelByName) {

@@ -2,6 +2,7 @@
 
 #include "app/text.h"
 #include "model/defaults.h"
+#include "preview/gp4_model.h"
 
 #include <algorithm>
 #include <limits>
@@ -30,6 +31,10 @@ std::string textureFileName(const std::string& texture) {
 }
 
 } // namespace
+
+TextureNameReader gp4TextureNameReader() {
+    return [](std::span<const std::uint8_t> model) { return readGp4TextureNames(model, "model"); };
+}
 
 std::optional<std::string> carshapeOfShortName(const std::string& shortName) {
     if (!endsWith(shortName, kMainModelTail))

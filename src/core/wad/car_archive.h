@@ -28,6 +28,9 @@ inline constexpr const char* kMsgNoCarshapeChosen =
 // The texture file names a model lists, in order, from the model's bytes.
 using TextureNameReader = std::function<std::vector<std::string>(std::span<const std::uint8_t>)>;
 
+// The editor's reader: the texture list of a .gp4 model.
+TextureNameReader gp4TextureNameReader();
+
 using TeamCarshapes = std::array<std::string, kTeamCount>;
 
 class CarArchive {
