@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -217,9 +218,11 @@ TEST_P(Gp4Versions, EveryTruncationIsRefused) {
                 << "names read from " << namesFrom << " bytes but not from " << n;
         }
     }
-    // The name list ends well before the geometry.
-    EXPECT_LT(namesFrom, bytes.size() / 2);
-    EXPECT_EQ(bytes[namesFrom - 1], '"');
+    // The names need the bytes up to the end of the last name, no more.
+    const std::string last = "\"hand_c.tga\"";
+    const auto at = std::search(bytes.begin(), bytes.end(), last.begin(), last.end());
+    ASSERT_NE(at, bytes.end());
+    EXPECT_EQ(namesFrom, static_cast<std::size_t>(at - bytes.begin()) + last.size());
 }
 
 TEST(Gp4Model, TextureNamesDoNotDependOnTheGeometry) {
@@ -228,6 +231,16 @@ TEST(Gp4Model, TextureNamesDoNotDependOnTheGeometry) {
     const Bytes bytes = writeGp4Model(model);
     EXPECT_TRUE(errorOf([&] { parseGp4Model(bytes, kSource); }));
     EXPECT_EQ(readGp4TextureNames(bytes, kSource), model.textureNames);
+
+    // Many objects, cut off right after the names.
+    model = sampleModel(6);
+    model.objects.resize(60, model.objects[0]);
+    Bytes cut = writeGp4Model(model);
+    const std::string last = "\"hand_c.tga\"";
+    cut.erase(std::search(cut.begin(), cut.end(), last.begin(), last.end()) +
+                  static_cast<std::ptrdiff_t>(last.size()),
+              cut.end());
+    EXPECT_EQ(readGp4TextureNames(cut, kSource), model.textureNames);
 }
 
 TEST(Gp4Model, LimitsAreInclusive) {

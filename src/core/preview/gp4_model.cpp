@@ -87,8 +87,15 @@ private:
     Gp4Layout m_layout;
 };
 
-// Items up to and including the texture list; returns the object count.
-std::size_t readUpToTextures(Gp4Reader& r, Gp4Model& model) {
+struct ObjectCount {
+    std::size_t at;
+    std::int32_t count;
+};
+
+// Items up to and including the texture list. The object count is checked
+// later, against the bytes left for the objects, so that the texture names
+// never depend on what follows them.
+ObjectCount readUpToTextures(Gp4Reader& r, Gp4Model& model) {
     auto& in = r.in();
     const auto& layout = r.layout();
     r.readHeader();
@@ -101,8 +108,6 @@ std::size_t readUpToTextures(Gp4Reader& r, Gp4Model& model) {
     const auto objectCount = in.i32("object count");
     in.skip(12, "model counts");
     const auto materialCount = r.count("material count", r.minMaterialBytes());
-    // An object needs at least its preamble, header and the fixed gaps.
-    r.checkCount(countsAt, objectCount, "object count", 8 + 24 + 8 + 12 + 4 + 12 + 4);
 
     for (std::size_t i = 0; i < materialCount; ++i) {
         in.skip(4, "material");
@@ -127,7 +132,7 @@ std::size_t readUpToTextures(Gp4Reader& r, Gp4Model& model) {
     model.textureNames.reserve(textureCount);
     for (std::size_t i = 0; i < textureCount; ++i)
         model.textureNames.push_back(r.string("texture name"));
-    return static_cast<std::size_t>(objectCount);
+    return {countsAt, objectCount};
 }
 
 void readPostTextureRecords(Gp4Reader& r) {
@@ -256,8 +261,11 @@ const std::string& Gp4Model::textureName(const Gp4Group& group) const {
 Gp4Model parseGp4Model(std::span<const std::uint8_t> entry, const std::string& source) {
     Gp4Reader r(entry, source);
     Gp4Model model;
-    const auto objects = readUpToTextures(r, model);
+    const auto objectCount = readUpToTextures(r, model);
     readPostTextureRecords(r);
+    // An object needs at least its preamble, header and the fixed gaps.
+    const auto objects = r.checkCount(objectCount.at, objectCount.count, "object count",
+                                      8 + 24 + 8 + 12 + 4 + 12 + 4);
     model.objects.reserve(objects);
     for (std::size_t i = 0; i < objects; ++i)
         model.objects.push_back(readObject(r, i));
