@@ -25,6 +25,8 @@ void CliDialogs::showMessage(const std::string& text, const std::string&) {
 }
 
 bool CliDialogs::askYesCancel(const std::string& text, const std::string& caption) {
+    if (answerYes)
+        return true;
     showMessage(text + " (answered Cancel: the command line never asks)", caption);
     return false;
 }

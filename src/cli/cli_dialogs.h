@@ -18,6 +18,8 @@ public:
     std::optional<std::uint32_t> chooseColour(std::uint32_t, std::uint32_t) override { return std::nullopt; }
     void setStatus(const std::string& text) override { lastStatus = text; }
 
+    // Set by a command whose own invocation is the user's confirmation.
+    bool answerYes = false;
     std::string lastStatus;
     std::vector<std::string> messages;
 };

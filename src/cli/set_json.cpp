@@ -2,6 +2,7 @@
 
 #include "game/tyre_brands.h"
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <map>
@@ -130,11 +131,20 @@ void readOnly(const Json& given, const Json& current, const std::string& where) 
         refuse(where, "is read only");
 }
 
-void applyTeam(TeamRecord& t, int index, const Json& v, const std::string& where) {
+void applyTeam(TeamRecord& t, std::string& slot, const std::vector<std::string>* carshapes, int index,
+               const Json& v, const std::string& where) {
     eachKey(v, where,
             {{"TN", [&](const Json& x, const std::string& p) { t.TN = asString(x, p); }},
              {"EN", [&](const Json& x, const std::string& p) { t.EN = asString(x, p); }},
-             {"Slot", [&](const Json& x, const std::string& p) { t.Slot = asString(x, p); }},
+             {"Slot",
+              [&](const Json& x, const std::string& p) {
+                  std::string name = asString(x, p);
+                  // A slot offers the archive's carshapes only, as the window's list does.
+                  if (carshapes && std::find(carshapes->begin(), carshapes->end(), name) == carshapes->end())
+                      refuse(p, "\"" + name + "\" is not a carshape of the cars wad");
+                  slot = name;
+                  t.Slot = name;
+              }},
              {"PQ", [&](const Json& x, const std::string& p) { t.PQ = asInt(x, p); }},
              {"PR", [&](const Json& x, const std::string& p) { t.PR = asInt(x, p); }},
              {"FA", [&](const Json& x, const std::string& p) { t.FA = asInt(x, p); }},
@@ -192,6 +202,28 @@ void applySwitches(HighQualitySwitches& sw, const Json& v, const std::string& wh
              {"SWHelmet", set(sw.SWHelmet)}});
 }
 
+// Pairs as the pending list holds them: two teams, a team twice (its two
+// portraits), or two drivers each given as driver + 20. Appended to what
+// the overlays recorded.
+void applyImageSwaps(TeamImages& images, const Json& v, const std::string& where) {
+    if (!v.is_array())
+        refuse(where, "expected a list of pairs");
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        std::string p = where + "[" + std::to_string(i) + "]";
+        asArray(v[i], 2, p);
+        int a = asInt(v[i][0], p), b = asInt(v[i][1], p);
+        bool drivers = a >= kDriverSwapBase && b >= kDriverSwapBase && a < kDriverSwapBase + kDriverCount &&
+                       b < kDriverSwapBase + kDriverCount;
+        bool teams = a >= 0 && b >= 0 && a < kTeamCount && b < kTeamCount;
+        if (drivers)
+            LMDButton12Click(images, a - kDriverSwapBase, b - kDriverSwapBase);
+        else if (teams)
+            LMDButton11Click(images, a, b);
+        else
+            refuse(p, "a pair is two teams (0..10) or two drivers given as 20..41");
+    }
+}
+
 } // namespace
 
 Json toJson(const Editor& editor) {
@@ -209,10 +241,13 @@ Json toJson(const Editor& editor) {
         out["cameras"].push_back(cameraJson(s.cameras.records[i], i == kTCamRecord));
     out["chase"] = Json::array({s.cameras.chase[0], s.cameras.chase[1]});
     out["teams"] = Json::array();
-    for (const auto& t : s.teams)
+    for (int i = 0; i < kTeamCount; ++i) {
+        const TeamRecord& t = s.teams[i];
+        // The slot shows the stored name, or its replacement when the archive lacks it.
+        const std::string& slot = editor.slots.text[i].empty() ? t.Slot : editor.slots.text[i];
         out["teams"].push_back({{"TN", t.TN},
                                 {"EN", t.EN},
-                                {"Slot", t.Slot},
+                                {"Slot", slot},
                                 {"PQ", t.PQ},
                                 {"PR", t.PR},
                                 {"FA", t.FA},
@@ -223,15 +258,28 @@ Json toJson(const Editor& editor) {
                                 {"HP", Json::array({t.HP.y, t.HP.z})},
                                 {"EW", Json::array({t.EW.y, t.EW.z})},
                                 {"TC", Json::array({t.TC.y, t.TC.z})}});
+    }
     out["drivers"] = Json::array();
     for (const auto& d : s.drivers)
         out["drivers"].push_back(
             {{"NB", d.NB}, {"DN", d.DN}, {"QA", d.QA}, {"QV", d.QV}, {"RA", d.RA}, {"RV", d.RV}});
+    out["TP"] = Json::array();
+    for (double v : s.TP)
+        out["TP"].push_back(v);
+    out["carshapes"] = editor.archive.CarshapeList();
+    out["missing_textures"] = editor.archive.MissingTextureList();
+    out["image_swaps"] = Json::array();
+    for (const ImageSwap& swap : editor.images.pending)
+        out["image_swaps"].push_back(Json::array({swap.a, swap.b}));
     return out;
 }
 
 void applyChanges(const Json& changes, Editor& editor) {
     TeamSet next = editor.set;
+    CarshapeSlots slots = editor.slots;
+    TeamImages images = editor.images;
+    const std::vector<std::string>* carshapes =
+        editor.archive.hasIndex() ? &editor.archive.CarshapeList() : nullptr;
     const Json current = toJson(editor);
     eachKey(changes, "",
             {{"exe", [&](const Json& x, const std::string& p) { readOnly(x, current["exe"], p); }},
@@ -267,15 +315,28 @@ void applyChanges(const Json& changes, Editor& editor) {
              {"teams",
               [&](const Json& x, const std::string& p) {
                   eachIndexed(x, p, kTeamCount, [&](int i, const Json& v, const std::string& q) {
-                      applyTeam(next.teams[i], i, v, q);
+                      applyTeam(next.teams[i], slots.text[i], carshapes, i, v, q);
                   });
               }},
-             {"drivers", [&](const Json& x, const std::string& p) {
+             {"drivers",
+              [&](const Json& x, const std::string& p) {
                   eachIndexed(x, p, kDriverCount, [&](int i, const Json& v, const std::string& q) {
                       applyDriver(next.drivers[i], v, q);
                   });
-              }}});
+              }},
+             {"TP",
+              [&](const Json& x, const std::string& p) {
+                  asArray(x, 12, p);
+                  for (int i = 0; i < 12; ++i)
+                      next.TP[i] = asNumber(x[i], p);
+              }},
+             {"carshapes", [&](const Json& x, const std::string& p) { readOnly(x, current["carshapes"], p); }},
+             {"missing_textures",
+              [&](const Json& x, const std::string& p) { readOnly(x, current["missing_textures"], p); }},
+             {"image_swaps", [&](const Json& x, const std::string& p) { applyImageSwaps(images, x, p); }}});
     editor.set = std::move(next);
+    editor.slots = std::move(slots);
+    editor.images = std::move(images);
 }
 
 } // namespace pitwright::cli

@@ -102,7 +102,7 @@ TEST_P(GameBuilds, ApplyWritesExactlyTheChangedValues) {
     s.teams[0].AC = {1, 2, 3};
     s.cameras.records[5].v[CamZ] = 26;
     s.switches.SWHelmet = true;
-    s.teams[9].Slot = std::string(40, 'x'); // longer than its field: cut to 32
+    editor.slots.text[9] = std::string(40, 'x'); // longer than its field: cut to 32
     s.teams[1].TT = 1;
     s.drivers[12].NB = 300;
     s.teams[10].TN = "abcdefghijklmnopq"; // cut to 13

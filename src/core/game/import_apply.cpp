@@ -3,6 +3,7 @@
 #include "game/exe_tables.h"
 #include "game/state_file.h"
 #include "game/tyre_brands.h"
+#include "model/conversions.h"
 
 namespace pitwright {
 
@@ -17,18 +18,81 @@ void readSettingsIntoSet(Editor& editor) {
             SettingsPlace::Program, settings_defaults::VirtualCamNames[i], settings_defaults::VirtualCam[i]);
 }
 
+// A damaged archive is reported like a missing one: the import goes on
+// without its carshapes, and nothing is written to it.
+template <typename Step> void archiveStep(Editor& editor, Step step) {
+    try {
+        step();
+    } catch (const FileError& e) {
+        editor.dialogs.showMessage(e.what());
+    }
+}
+
+void selectSlots(Editor& editor) {
+    if (editor.set.teams[0].Slot.empty())
+        return; // names were not read: the slots keep what they showed
+    if (!editor.archive.hasIndex()) {
+        for (int t = 0; t < kTeamCount; ++t)
+            editor.slots.text[t] = editor.set.teams[t].Slot;
+        return;
+    }
+    SelectTeamCarshapes(editor.set, editor.archive.CarshapeList(), editor.slots, editor.dialogs);
+}
+
 void runImportSteps(Editor& editor) {
     readSettingsIntoSet(editor);
     editor.settledCount = 0;
+    editor.archive.MissingTexturePopup = true;
+    resetTeamImages(editor.images);
 
     const fs::path exe = editor.exePath();
+    const fs::path wad = editor.wadPath();
     INCams(exe, editor.set, editor.layout, editor.dialogs);
+    archiveStep(editor, [&] { ReadTyrePositions(wad, editor.set, editor.tyres, editor.dialogs); });
     ReadTyreBrands(editor);
     ReadGameState(editor);
     GetNames(exe, editor.layout, editor.set, editor.dialogs, &editor.carshapeFields);
+    ImportGPIs(editor.settings, editor.installation, editor.images, 0, editor.dialogs);
+    archiveStep(editor, [&] {
+        if (editor.archive.BuildIndex(wad, editor.settledCount, editor.dialogs))
+            editor.archive.CheckCarshapeTextures(wad, teamCarshapes(editor.set), gp4TextureNameReader(),
+                                                 editor.settledCount, editor.dialogs);
+    });
+    selectSlots(editor);
+    editor.drivers.clearMarks();
+    BuildDriverList(editor.set, editor.drivers, editor.perfList);
 
     editor.settledCount = 1;
     editor.dialogs.setStatus(kStatusImportDone);
+}
+
+// The wheel records go back as read unless the shown values were changed,
+// so an unedited position keeps every bit of its float.
+void collectTyrePositions(Editor& editor) {
+    std::array<double, 12> shownFromFile{};
+    tyrePositionsFromStored(editor.tyres.records, shownFromFile);
+    if (shownFromFile != editor.set.TP)
+        tyrePositionsToStored(editor.set.TP, editor.tyres.records);
+}
+
+void runApplySteps(Editor& editor) {
+    storeSlotTexts(editor.slots, editor.set);
+    collectTyrePositions(editor);
+    checkApplyTargets(editor);
+
+    const fs::path wad = editor.wadPath();
+    writeExeTables(editor.exePath(), editor.set, editor.layout, editor.carshapeFields);
+    WriteTyrePositions(wad, editor.tyres, editor.dialogs);
+    WriteTyreBrands(editor);
+    WriteGameState(editor);
+    SwapGPIs(gameImagesFolder(editor.installation), editor.images, editor.dialogs);
+    if (archiveExists(wad) && editor.archive.hasIndex()) {
+        editor.archive.AddMissingCockpitTextures(wad, teamCarshapes(editor.set));
+        editor.archive.MissingTexturePopup = false;
+        editor.archive.CheckCarshapeTextures(wad, teamCarshapes(editor.set), gp4TextureNameReader(),
+                                             editor.settledCount, editor.dialogs);
+        editor.archive.MissingTexturePopup = true;
+    }
 }
 
 } // namespace
@@ -68,10 +132,7 @@ void checkApplyTargets(const Editor& editor) {
 
 bool ExportClick(Editor& editor) {
     try {
-        checkApplyTargets(editor);
-        writeExeTables(editor.exePath(), editor.set, editor.layout, editor.carshapeFields);
-        WriteTyreBrands(editor);
-        WriteGameState(editor);
+        runApplySteps(editor);
     } catch (const FileError& e) {
         editor.dialogs.showMessage(e.what());
         return false;

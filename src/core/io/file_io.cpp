@@ -125,7 +125,10 @@ void saveFileAtomically(const fs::path& path, const Bytes& data) {
     fs::path temp;
     std::FILE* f = nullptr;
     for (int attempt = 0; attempt < 8 && !f; ++attempt) {
-        temp = dir / ("." + path.filename().string() + ".pw" + std::to_string(rd()) + ".tmp");
+        std::string name = ".";
+        name += path.filename().string();
+        name += ".pw" + std::to_string(rd()) + ".tmp";
+        temp = dir / name;
         std::error_code ec;
         if (!fs::exists(temp, ec))
             f = std::fopen(temp.string().c_str(), "wb");

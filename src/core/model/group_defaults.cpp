@@ -149,6 +149,8 @@ int DefaultTeam(DefaultsContext& ctx) {
             found = &list[kDefaultReplacementCarshape];
         }
         ctx.set.teams[idx(t)].Slot = *found;
+        if (ctx.slots)
+            ctx.slots->text[idx(t)] = *found;
     }
     if (unreplaceable)
         ctx.dialogs.showMessage("some of the original carshapes can't be found,\rand the cars wad "

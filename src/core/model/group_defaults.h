@@ -7,6 +7,7 @@
 #include "game/team_images.h"
 #include "model/team_set.h"
 #include "perf/driver_ops.h"
+#include "wad/carshape_slots.h"
 
 #include <functional>
 #include <optional>
@@ -68,6 +69,8 @@ struct DefaultsContext {
     DriverEditState* drivers = nullptr;
     // The archive's carshapes, in archive order; no list means none.
     const std::vector<std::string>* carshapeList = nullptr;
+    // The slots' texts, which follow the default carshapes chosen.
+    CarshapeSlots* slots = nullptr;
     // Pending picture swaps, dropped by "Default All" (the name table stays).
     TeamImages* images = nullptr;
     // The wheel positions' own reset, which lives with the car archive.

@@ -1,0 +1,164 @@
+#include "overlays.h"
+
+#include "set_json.h"
+
+#include "model/group_defaults.h"
+#include "perf/perf_files.h"
+#include "teamfiles/team_file.h"
+#include "teamfiles/team_ops.h"
+
+#include <map>
+
+namespace pitwright::cli {
+
+namespace {
+
+const char* const kOverlayNames[] = {"--team-file",    "--perf-file",   "--defaults",
+                                     "--swap-teams",   "--copy-team",   "--swap-drivers",
+                                     "--change-drivers"};
+
+std::vector<std::string> splitCommas(const std::string& text) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : text) {
+        if (c == ',') {
+            parts.push_back(part);
+            part.clear();
+        } else {
+            part.push_back(c);
+        }
+    }
+    parts.push_back(part);
+    return parts;
+}
+
+int indexArg(const std::string& text, int count, const std::string& option) {
+    std::size_t used = 0;
+    int value = -1;
+    try {
+        value = std::stoi(text, &used);
+    } catch (const std::exception&) {
+    }
+    if (used != text.size() || value < 0 || value >= count)
+        throw ChangesError(option + ": \"" + text + "\" is not an index from 0 to " +
+                           std::to_string(count - 1));
+    return value;
+}
+
+std::pair<int, int> pairArg(const std::string& text, int count, const std::string& option) {
+    auto parts = splitCommas(text);
+    if (parts.size() != 2)
+        throw ChangesError(option + ": expected two indices A,B");
+    return {indexArg(parts[0], count, option), indexArg(parts[1], count, option)};
+}
+
+bool loadTeamFileOverlay(const std::string& file, Editor& editor) {
+    TeamFileLoad result = loadTeamFileAt(file, editor.set, editor.dialogs);
+    if (result.selectCarshapes && editor.archive.hasIndex())
+        SelectTeamCarshapes(editor.set, editor.archive.CarshapeList(), editor.slots, editor.dialogs);
+    else if (result.selectCarshapes)
+        for (int t = 0; t < kTeamCount; ++t)
+            editor.slots.text[t] = editor.set.teams[t].Slot;
+    return result.loaded;
+}
+
+bool loadPerfFileOverlay(const std::string& file, Editor& editor) {
+    PerfFormat format = perfFileFormat(file);
+    if (format == PerfFormat::Unknown)
+        throw ChangesError("--perf-file: " + file + " is neither a .txt nor a .g4p file");
+    Bytes bytes = readWholeFile(file);
+    std::string text(bytes.begin(), bytes.end());
+    return loadPerformanceFile(text, displayName(file), format, editor.set, editor.drivers,
+                               editor.perfList, editor.dialogs);
+}
+
+void defaultsOverlay(const std::string& name, Editor& editor) {
+    auto group = defaultGroupFromName(name);
+    if (!group)
+        throw ChangesError("--defaults: unknown group \"" + name + "\"");
+    DefaultsContext ctx(editor.set, editor.dialogs);
+    ctx.exeLayoutRead = editor.layout.known() && editor.layout.build != 0;
+    ctx.drivers = &editor.drivers;
+    ctx.carshapeList = editor.archive.hasIndex() ? &editor.archive.CarshapeList() : nullptr;
+    ctx.slots = &editor.slots;
+    ctx.images = &editor.images;
+    ctx.defaultTyrePositions = [&] { DefaultTyrePositions(editor.set, editor.dialogs); };
+    applyDefaults(*group, ctx);
+}
+
+bool changeDriversOverlay(const std::string& text, Editor& editor) {
+    auto parts = splitCommas(text);
+    if (parts.size() != 3)
+        throw ChangesError("--change-drivers: expected ITEM,EVENT,AMOUNT");
+    static const std::map<std::string, DriverItem> items = {{"ability", DriverItem::Ability},
+                                                            {"variation", DriverItem::Variation}};
+    static const std::map<std::string, DriverEvent> events = {
+        {"qualify", DriverEvent::Qualify}, {"race", DriverEvent::Race}, {"both", DriverEvent::Both}};
+    auto item = items.find(parts[0]);
+    auto event = events.find(parts[1]);
+    if (item == items.end())
+        throw ChangesError("--change-drivers: ITEM is ability or variation");
+    if (event == events.end())
+        throw ChangesError("--change-drivers: EVENT is qualify, race or both");
+    return changeDrivers(editor.set, editor.drivers, editor.perfList, item->second, event->second,
+                         parts[2], editor.dialogs)
+        .has_value();
+}
+
+} // namespace
+
+void addOverlayOptions(CLI::App* cmd, OverlayOptions& opts) {
+    cmd->add_option("--team-file", opts.teamFiles, "Load a team (.car), camera set (.cam) or tyre set (.tyr) file");
+    cmd->add_option("--perf-file", opts.perfFiles, "Load a performance file (.txt or .g4p)");
+    cmd->add_option("--defaults", opts.defaults,
+                    "Reset a group: cameras, tcam, helmets, wheel, cockpit, tyre-positions, rims, arms, "
+                    "brands, team-names, team-data, driver-names, driver-data, carshapes, ratio, all");
+    cmd->add_option("--swap-teams", opts.swapTeams, "Swap teams A,B (with their pictures)");
+    cmd->add_option("--copy-team", opts.copyTeams, "Copy team A onto team B");
+    cmd->add_option("--swap-drivers", opts.swapDrivers, "Swap drivers A,B (with their portraits)");
+    cmd->add_option("--change-drivers", opts.changeDrivers,
+                    "Change every driver's ITEM (ability|variation) for EVENT (qualify|race|both) by AMOUNT");
+}
+
+std::vector<Overlay> overlaysInOrder(const CLI::App* cmd) {
+    std::map<const CLI::Option*, std::size_t> used;
+    std::vector<Overlay> out;
+    for (const CLI::Option* opt : cmd->parse_order()) {
+        std::string name;
+        for (const char* candidate : kOverlayNames)
+            if (opt->check_name(candidate))
+                name = candidate;
+        if (name.empty())
+            continue;
+        std::size_t i = used[opt]++;
+        const auto& results = opt->results();
+        if (i < results.size())
+            out.push_back({name, results[i]});
+    }
+    return out;
+}
+
+bool runOverlay(const Overlay& o, Editor& editor) {
+    if (o.option == "--team-file")
+        return loadTeamFileOverlay(o.value, editor);
+    if (o.option == "--perf-file")
+        return loadPerfFileOverlay(o.value, editor);
+    if (o.option == "--defaults") {
+        defaultsOverlay(o.value, editor);
+        return true;
+    }
+    if (o.option == "--swap-teams" || o.option == "--copy-team") {
+        auto [a, b] = pairArg(o.value, kTeamCount, o.option);
+        return LMDApplyClick(editor.set, editor.slots, editor.images,
+                             o.option == "--copy-team" ? TeamOp::Copy : TeamOp::Swap, a, b);
+    }
+    if (o.option == "--swap-drivers") {
+        auto [a, b] = pairArg(o.value, kDriverCount, o.option);
+        return swapDrivers(editor.set, editor.drivers, editor.perfList, a, b, editor.images);
+    }
+    if (o.option == "--change-drivers")
+        return changeDriversOverlay(o.value, editor);
+    throw ChangesError("unknown overlay " + o.option);
+}
+
+} // namespace pitwright::cli

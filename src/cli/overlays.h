@@ -1,0 +1,32 @@
+// The command line's overlays: team, camera set, tyre set and performance
+// files, group defaults, team and driver operations, run on the imported
+// set-up in the order given, through the same core calls as the window.
+#pragma once
+
+#include "game/editor.h"
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+#include <vector>
+
+namespace pitwright::cli {
+
+struct Overlay {
+    std::string option; // "--team-file", ...
+    std::string value;
+};
+
+struct OverlayOptions {
+    std::vector<std::string> teamFiles, perfFiles, defaults, swapTeams, copyTeams, swapDrivers,
+        changeDrivers;
+};
+
+void addOverlayOptions(CLI::App* cmd, OverlayOptions& opts);
+// The overlays in the order they stood on the command line.
+std::vector<Overlay> overlaysInOrder(const CLI::App* cmd);
+// Runs one overlay. Throws ChangesError for arguments it cannot take;
+// returns false when a file could not be applied (its message was shown).
+bool runOverlay(const Overlay& overlay, Editor& editor);
+
+} // namespace pitwright::cli
