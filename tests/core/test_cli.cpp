@@ -133,3 +133,118 @@ TEST_F(Cli, OtherExecutableAndTheOldBuild) {
     EXPECT_EQ(nlohmann::json::parse(r.out)["exe"]["layout"], "B");
     EXPECT_NE(run("make-demo-game " + (tmp / "x").string() + " --build 70").status, 0);
 }
+
+namespace {
+
+nlohmann::json dumpJson(const std::string& args) {
+    CliRun r = run("dump " + args + " 2>/dev/null");
+    EXPECT_EQ(r.status, 0) << r.out;
+    return nlohmann::json::parse(r.out);
+}
+
+} // namespace
+
+TEST_F(Cli, ArchiveAndPicturesOfTheDemo) {
+    auto j = dumpJson(gameArg());
+    EXPECT_EQ(j["carshapes"].size(), 13u);
+    EXPECT_EQ(j["carshapes"][1], "Mclaren");
+    EXPECT_EQ(j["missing_textures"], nlohmann::json::array({"cp_Prost.tex;Prost"}));
+    EXPECT_EQ(j["TP"].size(), 12u);
+
+    // Wheel positions go through the collision mesh and come back.
+    auto tp = j["TP"];
+    tp[0] = tp[0].get<double>() + 3;
+    const fs::path images = game / "MenuData/PC/GP2001/images";
+    const Bytes portrait33 = readWholeFile(images / "33.gpi");
+    const Bytes portrait193 = readWholeFile(images / "193.gpi");
+    const Bytes grid178 = readWholeFile(images / "178.gpi");
+    const Bytes grid179 = readWholeFile(images / "179.gpi");
+    nlohmann::json edits = {{"TP", tp}, {"image_swaps", {{0, 1}}}};
+    writeChanges(edits.dump());
+    ASSERT_EQ(run("apply " + gameArg() + " --set " + changes.string()).status, 0);
+    j = dumpJson(gameArg());
+    EXPECT_EQ(j["TP"], tp);
+    // Team 0 and team 1 traded their pictures: first drivers and grid cars.
+    EXPECT_EQ(readWholeFile(images / "33.gpi"), portrait193);
+    EXPECT_EQ(readWholeFile(images / "193.gpi"), portrait33);
+    EXPECT_EQ(readWholeFile(images / "178.gpi"), grid179);
+    EXPECT_EQ(readWholeFile(images / "179.gpi"), grid178);
+
+    CliRun list = run("wad-list " + gameArg());
+    ASSERT_EQ(list.status, 0);
+    EXPECT_NE(list.out.find("cars\\car_tempest_car1_lod_0.gp4\t"), std::string::npos);
+    ASSERT_EQ(run("delete-carshape " + gameArg() + " Tempest").status, 0);
+    list = run("wad-list " + gameArg());
+    EXPECT_EQ(list.out.find("car_tempest"), std::string::npos);
+    EXPECT_NE(list.out.find("cp_tempest.tex"), std::string::npos); // not "tempest_": kept
+    EXPECT_EQ(dumpJson(gameArg())["carshapes"].size(), 12u);
+    EXPECT_NE(run("delete-carshape " + gameArg() + " ''").status, 0);
+}
+
+TEST_F(Cli, SlotsOfferOnlyTheArchivesCarshapes) {
+    writeChanges(R"({"teams": {"2": {"Slot": "Nowhere"}}})");
+    EXPECT_NE(run("apply " + gameArg() + " --set " + changes.string()).status, 0);
+    writeChanges(R"({"teams": {"2": {"Slot": "Falcon"}}})");
+    ASSERT_EQ(run("apply " + gameArg() + " --set " + changes.string()).status, 0);
+    EXPECT_EQ(dumpJson(gameArg())["teams"][2]["Slot"], "Falcon");
+}
+
+TEST_F(Cli, ExchangeFilesRestoreWhatTheyCarry) {
+    writeChanges(R"({"teams": {"4": {"HP": [-3, 7], "AC": [1, 2, 3], "PQ": 901, "TN": "zeta"}},
+                     "drivers": {"5": {"DN": "ola quist", "QA": 15000}},
+                     "cameras": {"3": {"X": 11}}})");
+    ASSERT_EQ(run("apply " + gameArg() + " --set " + changes.string()).status, 0);
+    const auto edited = dumpJson(gameArg());
+    for (const char* name : {"set.car", "set.cam", "perf.txt", "perf.g4p"})
+        ASSERT_EQ(run("export " + gameArg() + " " + (tmp / name).string()).status, 0) << name;
+
+    // A fresh game loads them back.
+    const fs::path fresh = tmp / "fresh";
+    ASSERT_EQ(run("make-demo-game " + fresh.string()).status, 0);
+    const std::string freshArg = "--game " + fresh.string();
+    auto loaded = dumpJson(freshArg + " --team-file " + (tmp / "set.car").string());
+    // A team file carries positions, colours, brands and carshapes, not names or powers.
+    for (int t = 0; t < 11; ++t)
+        for (const char* key : {"AC", "RC", "HP", "EW", "TC", "TT", "Slot"})
+            EXPECT_EQ(loaded["teams"][t][key], edited["teams"][t][key]) << t << key;
+    EXPECT_EQ(loaded["teams"][4]["TN"], "bar");
+    EXPECT_EQ(loaded["cameras"], edited["cameras"]);
+    EXPECT_EQ(loaded["cockpit"], edited["cockpit"]);
+    loaded = dumpJson(freshArg + " --team-file " + (tmp / "set.cam").string());
+    EXPECT_EQ(loaded["cameras"][3]["X"], 11);
+    for (const char* name : {"perf.txt", "perf.g4p"}) {
+        loaded = dumpJson(freshArg + " --perf-file " + (tmp / name).string());
+        EXPECT_EQ(loaded["drivers"], edited["drivers"]) << name;
+        EXPECT_EQ(loaded["teams"][4]["PQ"], 901) << name;
+    }
+}
+
+TEST_F(Cli, OverlaysRunInCommandLineOrder) {
+    auto j = dumpJson(gameArg() + " --swap-teams 0,1 --defaults team-names");
+    EXPECT_EQ(j["teams"][0]["TN"], "ferrari"); // the reset came last
+    EXPECT_EQ(j["teams"][0]["PQ"], 845);       // the swap moved the data
+    j = dumpJson(gameArg() + " --defaults team-names --swap-teams 0,1");
+    EXPECT_EQ(j["teams"][0]["TN"], "mclaren");
+    j = dumpJson(gameArg() + " --copy-team 2,3 --swap-drivers 0,21 --change-drivers ability,both,-100");
+    EXPECT_EQ(j["teams"][3]["EN"], "bmw");
+    EXPECT_EQ(j["drivers"][0]["DN"], "ricardo menes");
+    EXPECT_EQ(j["drivers"][1]["QA"], 15936 - 100);
+    EXPECT_EQ(j["image_swaps"], nlohmann::json::array({{20, 41}})); // a copy records none
+    EXPECT_NE(run("dump " + gameArg() + " --defaults nothing").status, 0);
+    EXPECT_NE(run("dump " + gameArg() + " --swap-teams 0,11").status, 0);
+}
+
+TEST_F(Cli, PerfPrintsTheCalculatorsGaps) {
+    nlohmann::json edits;
+    for (int t = 0; t < 11; ++t)
+        edits["teams"][std::to_string(t)] = {{"PQ", t == 4 ? 700 : 800}, {"PR", 800}};
+    for (int d = 0; d < 22; ++d)
+        edits["drivers"][std::to_string(d)] = {{"QA", 16000}, {"RA", 16000}};
+    writeChanges(edits.dump());
+    ASSERT_EQ(run("apply " + gameArg() + " --set " + changes.string()).status, 0);
+    CliRun r = run("perf " + gameArg() + " 2>/dev/null");
+    ASSERT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("marius ohlberg;2.411;0.000\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("dario castelmo;2.411;0.000\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("aldo verrani;0.000;0.000\n"), std::string::npos) << r.out;
+}
