@@ -13,9 +13,15 @@ class CliDialogs : public UserDialogs {
 public:
     void showMessage(const std::string& text, const std::string& caption) override;
     bool askYesCancel(const std::string& text, const std::string& caption) override;
-    std::optional<FileChoice> chooseOpenFile(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<FileChoice> chooseSaveFile(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::uint32_t> chooseColour(std::uint32_t, std::uint32_t) override { return std::nullopt; }
+    std::optional<FileChoice> chooseOpenFile(const FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<FileChoice> chooseSaveFile(const FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<std::uint32_t> chooseColour(std::uint32_t, std::uint32_t) override {
+        return std::nullopt;
+    }
     void setStatus(const std::string& text) override { lastStatus = text; }
 
     // Set by a command whose own invocation is the user's confirmation.

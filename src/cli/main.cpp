@@ -121,14 +121,15 @@ int exportCommand(Session& s, const CLI::App* cmd, const std::string& out) {
     else if (ext == ".cam")
         ok = pw::saveCameraSetFile(out, set, s.dialogs);
     else if (ext == ".txt" || ext == ".g4p")
-        ok = pw::savePerformanceFile(out, ext == ".txt" ? pw::PerfFormat::Text : pw::PerfFormat::G4p,
-                                     set, s.dialogs);
+        ok = pw::savePerformanceFile(
+            out, ext == ".txt" ? pw::PerfFormat::Text : pw::PerfFormat::G4p, set, s.dialogs);
     else
         throw pw::cli::ChangesError(out + ": the extension must be .car, .cam, .txt or .g4p");
     return ok ? 0 : 1;
 }
 
-int perfCommand(Session& s, const CLI::App* cmd, const std::string& sort, const std::string& ratio) {
+int perfCommand(Session& s, const CLI::App* cmd, const std::string& sort,
+                const std::string& ratio) {
     if (int rc = importWithOverlays(s, cmd))
         return rc;
     std::string ratioText = ratio.empty() ? s.editor.set.PerfRatio : ratio;
@@ -156,8 +157,9 @@ int deleteCarshape(Session& s, const CLI::App* cmd, const std::string& name) {
     if (int rc = importWithOverlays(s, cmd))
         return rc;
     s.dialogs.answerYes = true; // naming the carshape on the command line is the confirmation
-    auto outcome = pw::Update1Wad(s.editor.archive, s.editor.wadPath(), name, s.editor.set, s.editor.slots,
-                                  pw::gp4TextureNameReader(), s.editor.settledCount, s.dialogs);
+    auto outcome =
+        pw::Update1Wad(s.editor.archive, s.editor.wadPath(), name, s.editor.set, s.editor.slots,
+                       pw::gp4TextureNameReader(), s.editor.settledCount, s.dialogs);
     if (!s.dialogs.lastStatus.empty())
         std::cerr << "status: " << s.dialogs.lastStatus << '\n';
     return outcome.deleted ? 0 : 1;
@@ -175,14 +177,16 @@ int main(int argc, char** argv) {
 
     GameOptions applyOpts;
     std::string changes;
-    auto* applyCmd = app.add_subcommand("apply", "Import a game, overlay changes and write them back");
+    auto* applyCmd =
+        app.add_subcommand("apply", "Import a game, overlay changes and write them back");
     addGameOptions(applyCmd, applyOpts);
     applyCmd->add_option("--set", changes, "JSON file of changes, shaped like dump's output");
 
     GameOptions exportOpts;
     std::string exportOut;
-    auto* exportCmd = app.add_subcommand("export", "Write a team (.car), camera set (.cam) or performance "
-                                                   "(.txt, .g4p) file of the imported set-up");
+    auto* exportCmd =
+        app.add_subcommand("export", "Write a team (.car), camera set (.cam) or performance "
+                                     "(.txt, .g4p) file of the imported set-up");
     addGameOptions(exportCmd, exportOpts);
     exportCmd->add_option("out", exportOut, "File to write")->required();
 
@@ -190,16 +194,19 @@ int main(int argc, char** argv) {
     std::string sort = "qualify", ratio;
     auto* perfCmd = app.add_subcommand("perf", "Print the performance calculator's rows");
     addGameOptions(perfCmd, perfOpts);
-    perfCmd->add_option("--sort", sort, "qualify or race")->check(CLI::IsMember({"qualify", "race"}));
+    perfCmd->add_option("--sort", sort, "qualify or race")
+        ->check(CLI::IsMember({"qualify", "race"}));
     perfCmd->add_option("--ratio", ratio, "BHP/ability ratio (default: the imported one)");
 
     GameOptions listOpts;
-    auto* listCmd = app.add_subcommand("wad-list", "List the car archive's entries: name, data offset, size");
+    auto* listCmd =
+        app.add_subcommand("wad-list", "List the car archive's entries: name, data offset, size");
     addGameOptions(listCmd, listOpts, false);
 
     GameOptions deleteOpts;
     std::string carshape;
-    auto* deleteCmd = app.add_subcommand("delete-carshape", "Delete a carshape's files from the car archive");
+    auto* deleteCmd =
+        app.add_subcommand("delete-carshape", "Delete a carshape's files from the car archive");
     addGameOptions(deleteCmd, deleteOpts);
     deleteCmd->add_option("name", carshape, "Carshape name")->required();
 
@@ -207,7 +214,8 @@ int main(int argc, char** argv) {
     int build = 102;
     auto* demoCmd = app.add_subcommand("make-demo-game", "Write a synthetic game installation");
     demoCmd->add_option("dir", demoDir, "Folder to write")->required();
-    demoCmd->add_option("--build", build, "Build of the executable")->check(CLI::IsMember({102, 0}));
+    demoCmd->add_option("--build", build, "Build of the executable")
+        ->check(CLI::IsMember({102, 0}));
 
     std::string camDir;
     auto* camCmd = app.add_subcommand("make-camtextures", "Write the preview's own pictures");

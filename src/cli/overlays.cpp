@@ -13,8 +13,8 @@ namespace pitwright::cli {
 
 namespace {
 
-const char* const kOverlayNames[] = {"--team-file",    "--perf-file",   "--defaults",
-                                     "--swap-teams",   "--copy-team",   "--swap-drivers",
+const char* const kOverlayNames[] = {"--team-file",     "--perf-file", "--defaults",
+                                     "--swap-teams",    "--copy-team", "--swap-drivers",
                                      "--change-drivers"};
 
 std::vector<std::string> splitCommas(const std::string& text) {
@@ -55,7 +55,8 @@ std::pair<int, int> pairArg(const std::string& text, int count, const std::strin
 bool loadTeamFileOverlay(const std::string& file, Editor& editor) {
     TeamFileLoad result = loadTeamFileAt(file, editor.set, editor.dialogs);
     if (result.selectCarshapes && editor.archive.hasIndex())
-        SelectTeamCarshapes(editor.set, editor.archive.CarshapeList(), editor.slots, editor.dialogs);
+        SelectTeamCarshapes(editor.set, editor.archive.CarshapeList(), editor.slots,
+                            editor.dialogs);
     else if (result.selectCarshapes)
         for (int t = 0; t < kTeamCount; ++t)
             editor.slots.text[t] = editor.set.teams[t].Slot;
@@ -92,8 +93,9 @@ bool changeDriversOverlay(const std::string& text, Editor& editor) {
         throw ChangesError("--change-drivers: expected ITEM,EVENT,AMOUNT");
     static const std::map<std::string, DriverItem> items = {{"ability", DriverItem::Ability},
                                                             {"variation", DriverItem::Variation}};
-    static const std::map<std::string, DriverEvent> events = {
-        {"qualify", DriverEvent::Qualify}, {"race", DriverEvent::Race}, {"both", DriverEvent::Both}};
+    static const std::map<std::string, DriverEvent> events = {{"qualify", DriverEvent::Qualify},
+                                                              {"race", DriverEvent::Race},
+                                                              {"both", DriverEvent::Both}};
     auto item = items.find(parts[0]);
     auto event = events.find(parts[1]);
     if (item == items.end())
@@ -108,16 +110,19 @@ bool changeDriversOverlay(const std::string& text, Editor& editor) {
 } // namespace
 
 void addOverlayOptions(CLI::App* cmd, OverlayOptions& opts) {
-    cmd->add_option("--team-file", opts.teamFiles, "Load a team (.car), camera set (.cam) or tyre set (.tyr) file");
+    cmd->add_option("--team-file", opts.teamFiles,
+                    "Load a team (.car), camera set (.cam) or tyre set (.tyr) file");
     cmd->add_option("--perf-file", opts.perfFiles, "Load a performance file (.txt or .g4p)");
-    cmd->add_option("--defaults", opts.defaults,
-                    "Reset a group: cameras, tcam, helmets, wheel, cockpit, tyre-positions, rims, arms, "
-                    "brands, team-names, team-data, driver-names, driver-data, carshapes, ratio, all");
+    cmd->add_option(
+        "--defaults", opts.defaults,
+        "Reset a group: cameras, tcam, helmets, wheel, cockpit, tyre-positions, rims, arms, "
+        "brands, team-names, team-data, driver-names, driver-data, carshapes, ratio, all");
     cmd->add_option("--swap-teams", opts.swapTeams, "Swap teams A,B (with their pictures)");
     cmd->add_option("--copy-team", opts.copyTeams, "Copy team A onto team B");
     cmd->add_option("--swap-drivers", opts.swapDrivers, "Swap drivers A,B (with their portraits)");
-    cmd->add_option("--change-drivers", opts.changeDrivers,
-                    "Change every driver's ITEM (ability|variation) for EVENT (qualify|race|both) by AMOUNT");
+    cmd->add_option(
+        "--change-drivers", opts.changeDrivers,
+        "Change every driver's ITEM (ability|variation) for EVENT (qualify|race|both) by AMOUNT");
 }
 
 std::vector<Overlay> overlaysInOrder(const CLI::App* cmd) {

@@ -14,11 +14,13 @@ namespace {
 constexpr const char* kCameraKeys[kCameraValueCount] = {
     "X", "Z", "Y", "Dir", "Pitch", "Roll", "CarRear", "CarFront", "WheelsRear", "WheelsFront"};
 // The order dump prints a camera's values in.
-constexpr int kCameraPrintOrder[kCameraValueCount] = {CamX, CamY, CamZ, CamDir, CamPitch, CamRoll,
-                                                      CamCarRear, CamCarFront, CamWheelsRear,
-                                                      CamWheelsFront};
+constexpr int kCameraPrintOrder[kCameraValueCount] = {
+    CamX,    CamY,       CamZ,        CamDir,        CamPitch,
+    CamRoll, CamCarRear, CamCarFront, CamWheelsRear, CamWheelsFront};
 
-Json rgb(Rgb c) { return Json::array({c.r, c.g, c.b}); }
+Json rgb(Rgb c) {
+    return Json::array({c.r, c.g, c.b});
+}
 
 Json cameraJson(const CameraRecord& record, bool tcam) {
     Json out = Json::object();
@@ -35,8 +37,9 @@ Json cameraJson(const CameraRecord& record, bool tcam) {
 int asInt(const Json& v, const std::string& where) {
     if (!v.is_number_integer())
         refuse(where, "expected an integer");
-    if (v.is_number_unsigned() ? v.get<std::uint64_t>() > INT_MAX
-                               : (v.get<std::int64_t>() < INT_MIN || v.get<std::int64_t>() > INT_MAX))
+    if (v.is_number_unsigned()
+            ? v.get<std::uint64_t>() > INT_MAX
+            : (v.get<std::int64_t>() < INT_MIN || v.get<std::int64_t>() > INT_MAX))
         refuse(where, "number out of range");
     return static_cast<int>(v.get<std::int64_t>());
 }
@@ -88,7 +91,8 @@ template <typename T, typename F> YZ<T> asPair(const Json& v, const std::string&
 using Handler = std::function<void(const Json&, const std::string&)>;
 
 // Runs each key of obj through its handler; any other key is refused.
-void eachKey(const Json& obj, const std::string& where, const std::map<std::string, Handler>& handlers) {
+void eachKey(const Json& obj, const std::string& where,
+             const std::map<std::string, Handler>& handlers) {
     if (!obj.is_object())
         refuse(where, "expected an object");
     for (auto it = obj.begin(); it != obj.end(); ++it) {
@@ -131,37 +135,40 @@ void readOnly(const Json& given, const Json& current, const std::string& where) 
         refuse(where, "is read only");
 }
 
-void applyTeam(TeamRecord& t, std::string& slot, const std::vector<std::string>* carshapes, int index,
-               const Json& v, const std::string& where) {
-    eachKey(v, where,
-            {{"TN", [&](const Json& x, const std::string& p) { t.TN = asString(x, p); }},
-             {"EN", [&](const Json& x, const std::string& p) { t.EN = asString(x, p); }},
-             {"Slot",
-              [&](const Json& x, const std::string& p) {
-                  std::string name = asString(x, p);
-                  // A slot offers the archive's carshapes only, as the window's list does.
-                  if (carshapes && std::find(carshapes->begin(), carshapes->end(), name) == carshapes->end())
-                      refuse(p, "\"" + name + "\" is not a carshape of the cars wad");
-                  slot = name;
-                  t.Slot = name;
-              }},
-             {"PQ", [&](const Json& x, const std::string& p) { t.PQ = asInt(x, p); }},
-             {"PR", [&](const Json& x, const std::string& p) { t.PR = asInt(x, p); }},
-             {"FA", [&](const Json& x, const std::string& p) { t.FA = asInt(x, p); }},
-             {"CG", [&](const Json& x, const std::string& p) { t.CG = asInt(x, p); }},
-             {"TT",
-              [&, index](const Json& x, const std::string& p) {
-                  int brand = asInt(x, p);
-                  if (!brandInRange(index, brand))
-                      refuse(p, "tyre brand of team " + std::to_string(index) + " runs from 0 to " +
-                                    std::to_string(maxBrandIndex(index)));
-                  t.TT = brand;
-              }},
-             {"AC", [&](const Json& x, const std::string& p) { t.AC = asRgb(x, p); }},
-             {"RC", [&](const Json& x, const std::string& p) { t.RC = asRgb(x, p); }},
-             {"HP", [&](const Json& x, const std::string& p) { t.HP = asPair<int>(x, p, asInt); }},
-             {"EW", [&](const Json& x, const std::string& p) { t.EW = asPair<double>(x, p, asNumber); }},
-             {"TC", [&](const Json& x, const std::string& p) { t.TC = asPair<int>(x, p, asInt); }}});
+void applyTeam(TeamRecord& t, std::string& slot, const std::vector<std::string>* carshapes,
+               int index, const Json& v, const std::string& where) {
+    eachKey(
+        v, where,
+        {{"TN", [&](const Json& x, const std::string& p) { t.TN = asString(x, p); }},
+         {"EN", [&](const Json& x, const std::string& p) { t.EN = asString(x, p); }},
+         {"Slot",
+          [&](const Json& x, const std::string& p) {
+              std::string name = asString(x, p);
+              // A slot offers the archive's carshapes only, as the window's list does.
+              if (carshapes &&
+                  std::find(carshapes->begin(), carshapes->end(), name) == carshapes->end())
+                  refuse(p, "\"" + name + "\" is not a carshape of the cars wad");
+              slot = name;
+              t.Slot = name;
+          }},
+         {"PQ", [&](const Json& x, const std::string& p) { t.PQ = asInt(x, p); }},
+         {"PR", [&](const Json& x, const std::string& p) { t.PR = asInt(x, p); }},
+         {"FA", [&](const Json& x, const std::string& p) { t.FA = asInt(x, p); }},
+         {"CG", [&](const Json& x, const std::string& p) { t.CG = asInt(x, p); }},
+         {"TT",
+          [&, index](const Json& x, const std::string& p) {
+              int brand = asInt(x, p);
+              if (!brandInRange(index, brand))
+                  refuse(p, "tyre brand of team " + std::to_string(index) + " runs from 0 to " +
+                                std::to_string(maxBrandIndex(index)));
+              t.TT = brand;
+          }},
+         {"AC", [&](const Json& x, const std::string& p) { t.AC = asRgb(x, p); }},
+         {"RC", [&](const Json& x, const std::string& p) { t.RC = asRgb(x, p); }},
+         {"HP", [&](const Json& x, const std::string& p) { t.HP = asPair<int>(x, p, asInt); }},
+         {"EW",
+          [&](const Json& x, const std::string& p) { t.EW = asPair<double>(x, p, asNumber); }},
+         {"TC", [&](const Json& x, const std::string& p) { t.TC = asPair<int>(x, p, asInt); }}});
 }
 
 void applyDriver(DriverRecord& d, const Json& v, const std::string& where) {
@@ -189,13 +196,16 @@ void applySwitches(HighQualitySwitches& sw, const Json& v, const std::string& wh
         return [&sw, &field](const Json& x, const std::string& p) {
             bool value = asBool(x, p);
             if (!sw.available && value != field)
-                refuse(p, "the executable was not recognised, so the quality switches cannot be changed");
+                refuse(
+                    p,
+                    "the executable was not recognised, so the quality switches cannot be changed");
             field = value;
         };
     };
     const bool available = sw.available;
     eachKey(v, where,
-            {{"available", [available](const Json& x, const std::string& p) { readOnly(x, available, p); }},
+            {{"available",
+              [available](const Json& x, const std::string& p) { readOnly(x, available, p); }},
              {"SWlod", set(sw.SWlod)},
              {"SWFtyre", set(sw.SWFtyre)},
              {"SWRtyre", set(sw.SWRtyre)},
@@ -212,8 +222,8 @@ void applyImageSwaps(TeamImages& images, const Json& v, const std::string& where
         std::string p = where + "[" + std::to_string(i) + "]";
         asArray(v[i], 2, p);
         int a = asInt(v[i][0], p), b = asInt(v[i][1], p);
-        bool drivers = a >= kDriverSwapBase && b >= kDriverSwapBase && a < kDriverSwapBase + kDriverCount &&
-                       b < kDriverSwapBase + kDriverCount;
+        bool drivers = a >= kDriverSwapBase && b >= kDriverSwapBase &&
+                       a < kDriverSwapBase + kDriverCount && b < kDriverSwapBase + kDriverCount;
         bool teams = a >= 0 && b >= 0 && a < kTeamCount && b < kTeamCount;
         if (drivers)
             LMDButton12Click(images, a - kDriverSwapBase, b - kDriverSwapBase);
@@ -229,9 +239,12 @@ void applyImageSwaps(TeamImages& images, const Json& v, const std::string& where
 Json toJson(const Editor& editor) {
     const TeamSet& s = editor.set;
     Json out;
-    out["exe"] = {{"build", editor.layout.build}, {"layout", std::string(1, editor.layout.letter())}};
-    out["switches"] = {{"available", s.switches.available}, {"SWlod", s.switches.SWlod},
-                       {"SWFtyre", s.switches.SWFtyre}, {"SWRtyre", s.switches.SWRtyre},
+    out["exe"] = {{"build", editor.layout.build},
+                  {"layout", std::string(1, editor.layout.letter())}};
+    out["switches"] = {{"available", s.switches.available},
+                       {"SWlod", s.switches.SWlod},
+                       {"SWFtyre", s.switches.SWFtyre},
+                       {"SWRtyre", s.switches.SWRtyre},
                        {"SWHelmet", s.switches.SWHelmet}};
     out["wheel_reference"] = Json::array({s.wheelReference[0], s.wheelReference[1]});
     out["cockpit"] = {{"SW", Json::array({s.cockpit.SW[0], s.cockpit.SW[1], s.cockpit.SW[2]})},
@@ -281,59 +294,65 @@ void applyChanges(const Json& changes, Editor& editor) {
     const std::vector<std::string>* carshapes =
         editor.archive.hasIndex() ? &editor.archive.CarshapeList() : nullptr;
     const Json current = toJson(editor);
-    eachKey(changes, "",
-            {{"exe", [&](const Json& x, const std::string& p) { readOnly(x, current["exe"], p); }},
-             {"wheel_reference",
-              [&](const Json& x, const std::string& p) { readOnly(x, current["wheel_reference"], p); }},
-             {"switches", [&](const Json& x, const std::string& p) { applySwitches(next.switches, x, p); }},
-             {"cockpit",
-              [&](const Json& x, const std::string& p) {
-                  eachKey(x, p,
-                          {{"SW",
-                            [&](const Json& a, const std::string& q) {
-                                asArray(a, 3, q);
-                                for (int i = 0; i < 3; ++i)
-                                    next.cockpit.SW[i] = asNumber(a[i], q);
-                            }},
-                           {"DB", [&](const Json& a, const std::string& q) {
-                                asArray(a, 3, q);
-                                for (int i = 0; i < 3; ++i)
-                                    next.cockpit.DB[i] = asNumber(a[i], q);
-                            }}});
-              }},
-             {"cameras",
-              [&](const Json& x, const std::string& p) {
-                  eachIndexed(x, p, kCameraCount, [&](int i, const Json& v, const std::string& q) {
-                      applyCamera(next.cameras.records[i], i == kTCamRecord, v, q);
-                  });
-              }},
-             {"chase",
-              [&](const Json& x, const std::string& p) {
-                  asArray(x, 2, p);
-                  next.cameras.chase = {asInt(x[0], p), asInt(x[1], p)};
-              }},
-             {"teams",
-              [&](const Json& x, const std::string& p) {
-                  eachIndexed(x, p, kTeamCount, [&](int i, const Json& v, const std::string& q) {
-                      applyTeam(next.teams[i], slots.text[i], carshapes, i, v, q);
-                  });
-              }},
-             {"drivers",
-              [&](const Json& x, const std::string& p) {
-                  eachIndexed(x, p, kDriverCount, [&](int i, const Json& v, const std::string& q) {
-                      applyDriver(next.drivers[i], v, q);
-                  });
-              }},
-             {"TP",
-              [&](const Json& x, const std::string& p) {
-                  asArray(x, 12, p);
-                  for (int i = 0; i < 12; ++i)
-                      next.TP[i] = asNumber(x[i], p);
-              }},
-             {"carshapes", [&](const Json& x, const std::string& p) { readOnly(x, current["carshapes"], p); }},
-             {"missing_textures",
-              [&](const Json& x, const std::string& p) { readOnly(x, current["missing_textures"], p); }},
-             {"image_swaps", [&](const Json& x, const std::string& p) { applyImageSwaps(images, x, p); }}});
+    eachKey(
+        changes, "",
+        {{"exe", [&](const Json& x, const std::string& p) { readOnly(x, current["exe"], p); }},
+         {"wheel_reference",
+          [&](const Json& x, const std::string& p) { readOnly(x, current["wheel_reference"], p); }},
+         {"switches",
+          [&](const Json& x, const std::string& p) { applySwitches(next.switches, x, p); }},
+         {"cockpit",
+          [&](const Json& x, const std::string& p) {
+              eachKey(x, p,
+                      {{"SW",
+                        [&](const Json& a, const std::string& q) {
+                            asArray(a, 3, q);
+                            for (int i = 0; i < 3; ++i)
+                                next.cockpit.SW[i] = asNumber(a[i], q);
+                        }},
+                       {"DB", [&](const Json& a, const std::string& q) {
+                            asArray(a, 3, q);
+                            for (int i = 0; i < 3; ++i)
+                                next.cockpit.DB[i] = asNumber(a[i], q);
+                        }}});
+          }},
+         {"cameras",
+          [&](const Json& x, const std::string& p) {
+              eachIndexed(x, p, kCameraCount, [&](int i, const Json& v, const std::string& q) {
+                  applyCamera(next.cameras.records[i], i == kTCamRecord, v, q);
+              });
+          }},
+         {"chase",
+          [&](const Json& x, const std::string& p) {
+              asArray(x, 2, p);
+              next.cameras.chase = {asInt(x[0], p), asInt(x[1], p)};
+          }},
+         {"teams",
+          [&](const Json& x, const std::string& p) {
+              eachIndexed(x, p, kTeamCount, [&](int i, const Json& v, const std::string& q) {
+                  applyTeam(next.teams[i], slots.text[i], carshapes, i, v, q);
+              });
+          }},
+         {"drivers",
+          [&](const Json& x, const std::string& p) {
+              eachIndexed(x, p, kDriverCount, [&](int i, const Json& v, const std::string& q) {
+                  applyDriver(next.drivers[i], v, q);
+              });
+          }},
+         {"TP",
+          [&](const Json& x, const std::string& p) {
+              asArray(x, 12, p);
+              for (int i = 0; i < 12; ++i)
+                  next.TP[i] = asNumber(x[i], p);
+          }},
+         {"carshapes",
+          [&](const Json& x, const std::string& p) { readOnly(x, current["carshapes"], p); }},
+         {"missing_textures",
+          [&](const Json& x, const std::string& p) {
+              readOnly(x, current["missing_textures"], p);
+          }},
+         {"image_swaps",
+          [&](const Json& x, const std::string& p) { applyImageSwaps(images, x, p); }}});
     editor.set = std::move(next);
     editor.slots = std::move(slots);
     editor.images = std::move(images);

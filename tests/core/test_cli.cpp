@@ -116,9 +116,10 @@ TEST_F(Cli, MissingStateFileMessagesGoOnePerLine) {
     fs::remove(game / "f1gstate.sav");
     CliRun r = run("dump " + gameArg());
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("message: Sorry but f1gstate.sav file can't be found.\nmessage: You have to run "
-                         "GP4 once to built it.\nmessage: Default Tyre Brands will be used."),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find("message: Sorry but f1gstate.sav file can't be found.\nmessage: You have to run "
+                   "GP4 once to built it.\nmessage: Default Tyre Brands will be used."),
+        std::string::npos)
         << r.out;
 }
 
@@ -128,7 +129,8 @@ TEST_F(Cli, OtherExecutableAndTheOldBuild) {
     // As with the GP4Path setting, the game folder must hold a file of that name.
     Bytes stranger(100, 0);
     saveFileAtomically(game / "renamed.exe", stranger);
-    CliRun r = run("dump " + gameArg() + " --exe " + (tmp / "old/renamed.exe").string() + " 2>/dev/null");
+    CliRun r =
+        run("dump " + gameArg() + " --exe " + (tmp / "old/renamed.exe").string() + " 2>/dev/null");
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(nlohmann::json::parse(r.out)["exe"]["layout"], "B");
     EXPECT_NE(run("make-demo-game " + (tmp / "x").string() + " --build 70").status, 0);
@@ -225,7 +227,8 @@ TEST_F(Cli, OverlaysRunInCommandLineOrder) {
     EXPECT_EQ(j["teams"][0]["PQ"], 845);       // the swap moved the data
     j = dumpJson(gameArg() + " --defaults team-names --swap-teams 0,1");
     EXPECT_EQ(j["teams"][0]["TN"], "mclaren");
-    j = dumpJson(gameArg() + " --copy-team 2,3 --swap-drivers 0,21 --change-drivers ability,both,-100");
+    j = dumpJson(gameArg() +
+                 " --copy-team 2,3 --swap-drivers 0,21 --change-drivers ability,both,-100");
     EXPECT_EQ(j["teams"][3]["EN"], "bmw");
     EXPECT_EQ(j["drivers"][0]["DN"], "ricardo menes");
     EXPECT_EQ(j["drivers"][1]["QA"], 15936 - 100);

@@ -89,10 +89,17 @@ TEST(Conversions, CameraFieldNumbers) {
     set.teams[0].TC = {-62, 63};
     struct Case {
         int n, record, position;
-    } cases[] = {{105, kCockpitRecord, CamX},  {115, kCockpitRecord, CamY}, {125, kCockpitRecord, CamZ},
-                 {195, kCockpitRecord, CamWheelsFront}, {106, kTCamRecord, CamX},
-                 {136, kTCamRecord, CamDir}, {1, 1, CamX},  {21, 1, CamZ}, {10, 10, CamX},
-                 {100, 10, CamWheelsFront}, {11, 1, CamY}};
+    } cases[] = {{105, kCockpitRecord, CamX},
+                 {115, kCockpitRecord, CamY},
+                 {125, kCockpitRecord, CamZ},
+                 {195, kCockpitRecord, CamWheelsFront},
+                 {106, kTCamRecord, CamX},
+                 {136, kTCamRecord, CamDir},
+                 {1, 1, CamX},
+                 {21, 1, CamZ},
+                 {10, 10, CamX},
+                 {100, 10, CamWheelsFront},
+                 {11, 1, CamY}};
     for (const Case& c : cases) {
         ASSERT_TRUE(setCameraField(set, c.n, 1000 + c.n)) << c.n;
         EXPECT_EQ(set.cameras.records[c.record].v[c.position], 1000 + c.n) << c.n;

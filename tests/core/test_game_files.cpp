@@ -116,7 +116,7 @@ TEST_P(GameBuilds, ApplyWritesExactlyTheChangedValues) {
     EXPECT_EQ(at32(o.rimTeam4Companion), o.rimCompanionK + 16711680u);
     EXPECT_EQ(at32(o.helmetPositions + 3 * 8), loadU32(f32(-0.04f).data()));
     EXPECT_EQ(at32(o.helmetPositions + 3 * 8 + 4), loadU32(f32(0.12f).data()));
-    EXPECT_EQ(loadU16(exeAfter.data() + o.tcamPositions + 2 * 4), 18);     // 70 * 2 - 122
+    EXPECT_EQ(loadU16(exeAfter.data() + o.tcamPositions + 2 * 4), 18);      // 70 * 2 - 122
     EXPECT_EQ(loadU16(exeAfter.data() + o.tcamPositions + 2 * 4 + 2), 160); // 0 * 2 + 160
     EXPECT_EQ(at32(o.armColours), 0xFF010203u);
     EXPECT_EQ(loadU16(exeAfter.data() + o.cameraRecords + 5 * 20 + 2), 52);
@@ -192,8 +192,10 @@ TEST_F(DemoGame, UnknownBuildReadsLayoutBButNoNamesAndKeepsTheirBytes) {
     EXPECT_EQ(loadU16(after.data() + o.chase1), static_cast<std::uint16_t>(-1400));
     EXPECT_TRUE(std::equal(before.begin() + o.carshapeNames, before.begin() + o.carshapeNames + 352,
                            after.begin() + o.carshapeNames));
-    EXPECT_TRUE(std::equal(before.begin() + 2352536, before.begin() + 2352536 + 16, after.begin() + 2352536));
-    EXPECT_TRUE(std::equal(before.begin() + 2353176, before.begin() + 2353176 + 16, after.begin() + 2353176));
+    EXPECT_TRUE(std::equal(before.begin() + 2352536, before.begin() + 2352536 + 16,
+                           after.begin() + 2352536));
+    EXPECT_TRUE(std::equal(before.begin() + 2353176, before.begin() + 2353176 + 16,
+                           after.begin() + 2353176));
 }
 
 TEST_F(DemoGame, SwitchWordsDecideRecognition) {
@@ -214,7 +216,8 @@ TEST_F(DemoGame, SwitchWordsDecideRecognition) {
     EXPECT_TRUE(contains(dialogs.messages, kMsgUnknownExe));
     ASSERT_TRUE(ExportClick(editor));
     Bytes after = readWholeFile(exe());
-    for (std::uint32_t off : {o.switchFrontTyres, o.switchRearTyres, o.switchHelmets, o.switchCarshapes})
+    for (std::uint32_t off :
+         {o.switchFrontTyres, o.switchRearTyres, o.switchHelmets, o.switchCarshapes})
         EXPECT_EQ(loadU16(before.data() + off), loadU16(after.data() + off)) << off;
 }
 
@@ -235,10 +238,12 @@ TEST_F(DemoGame, MissingStateFile) {
     fs::remove(state());
     ASSERT_EQ(Import(editor), ImportResult::Done);
     ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[0], "Sorry but f1gstate.sav file can't be found.\r\nYou have to run GP4 once "
-                                   "to built it.\r\nDefault Tyre Brands will be used.");
-    EXPECT_EQ(dialogs.messages[1], "Sorry but F1Gstate.sav file can't be found.\nTeam Performances and "
-                                   "Images won't be loaded");
+    EXPECT_EQ(dialogs.messages[0],
+              "Sorry but f1gstate.sav file can't be found.\r\nYou have to run GP4 once "
+              "to built it.\r\nDefault Tyre Brands will be used.");
+    EXPECT_EQ(dialogs.messages[1],
+              "Sorry but F1Gstate.sav file can't be found.\nTeam Performances and "
+              "Images won't be loaded");
     EXPECT_TRUE(contains(dialogs.statuses, kStatusDefaultBrands));
     EXPECT_EQ(editor.set.teams[1].TT, 2);
     EXPECT_EQ(editor.set.teams[0].PQ, 0); // the performance table is not read either
@@ -246,8 +251,9 @@ TEST_F(DemoGame, MissingStateFile) {
     dialogs.messages.clear();
     EXPECT_FALSE(ExportClick(editor));
     ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[0],
-              "Sorry but as f1gstate.sav file hadn't been found, tyre brands havn't been exported.");
+    EXPECT_EQ(
+        dialogs.messages[0],
+        "Sorry but as f1gstate.sav file hadn't been found, tyre brands havn't been exported.");
     EXPECT_NE(dialogs.messages[1].find("f1gstate.sav"), std::string::npos);
     EXPECT_NE(dialogs.statuses.back(), kStatusApplyDone);
 }
@@ -314,7 +320,8 @@ TEST(StateFile, NamesAreReadWithoutZeroBytesAndWrittenToWidth) {
     Bytes out;
     WriteFixedString(out, "abcdefghijklm", 13);
     WriteFixedString(out, "honda", 13);
-    EXPECT_EQ(std::string(out.begin(), out.end()), std::string("abcdefghijklmhonda\0\0\0\0\0\0\0\0", 26));
+    EXPECT_EQ(std::string(out.begin(), out.end()),
+              std::string("abcdefghijklmhonda\0\0\0\0\0\0\0\0", 26));
     EXPECT_EQ(nameFromField(std::string("ab\0cd\0\0", 7)), "abcd");
 }
 

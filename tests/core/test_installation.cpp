@@ -97,10 +97,12 @@ TEST(Installation, ANonexistentChoiceIsIgnored) {
 
 TEST(Settings, DefaultsAndWhatClosingSaves) {
     MemorySettingsStore settings;
-    EXPECT_EQ(settings.string(SettingsPlace::Program, "PerfRatio", settings_defaults::PerfRatio), "10.3391");
+    EXPECT_EQ(settings.string(SettingsPlace::Program, "PerfRatio", settings_defaults::PerfRatio),
+              "10.3391");
     EXPECT_EQ(settings.integer(SettingsPlace::Program, "F1Year", settings_defaults::F1Year), 0);
     saveOnClose(settings, {"1", "", "3", "4", "5", "-0"}, "9.5", 2);
-    EXPECT_EQ(settings.readString(SettingsPlace::Program, "VirtualCamY"), ""); // empty text kept as typed
+    EXPECT_EQ(settings.readString(SettingsPlace::Program, "VirtualCamY"),
+              ""); // empty text kept as typed
     EXPECT_EQ(settings.readString(SettingsPlace::Program, "VirtualCamRoll"), "-0");
     EXPECT_EQ(settings.readString(SettingsPlace::Program, "PerfRatio"), "9.5");
     EXPECT_EQ(settings.readInt(SettingsPlace::Program, "F1Year"), 2);

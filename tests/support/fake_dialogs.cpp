@@ -2,7 +2,9 @@
 
 namespace pitwright::test {
 
-void FakeDialogs::showMessage(const std::string& text, const std::string&) { messages.push_back(text); }
+void FakeDialogs::showMessage(const std::string& text, const std::string&) {
+    messages.push_back(text);
+}
 
 bool FakeDialogs::askYesCancel(const std::string& text, const std::string&) {
     questions.push_back(text);

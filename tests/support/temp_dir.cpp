@@ -7,7 +7,8 @@ namespace pitwright::test {
 
 TempDir::TempDir() {
     const char* root = std::getenv("PITWRIGHT_TEST_TMP");
-    std::filesystem::path base = root ? std::filesystem::path(root) : std::filesystem::temp_directory_path();
+    std::filesystem::path base =
+        root ? std::filesystem::path(root) : std::filesystem::temp_directory_path();
     std::random_device rd;
     m_path = base / ("pw-" + std::to_string(rd()) + "-" + std::to_string(rd()));
     std::filesystem::create_directories(m_path);

@@ -13,7 +13,8 @@ std::string defaultTeamPath() {
 void saveOnClose(SettingsStore& settings, const std::array<std::string, 6>& virtualCam,
                  const std::string& perfRatio, int f1Year) {
     for (int i = 0; i < 6; ++i)
-        settings.writeString(SettingsPlace::Program, settings_defaults::VirtualCamNames[i], virtualCam[i]);
+        settings.writeString(SettingsPlace::Program, settings_defaults::VirtualCamNames[i],
+                             virtualCam[i]);
     settings.writeString(SettingsPlace::Program, "PerfRatio", perfRatio);
     settings.writeInt(SettingsPlace::Program, "F1Year", f1Year);
 }
@@ -31,7 +32,8 @@ void MemorySettingsStore::writeString(SettingsPlace place, const std::string& na
     m_strings[{place, name}] = value;
 }
 
-std::optional<int> MemorySettingsStore::readInt(SettingsPlace place, const std::string& name) const {
+std::optional<int> MemorySettingsStore::readInt(SettingsPlace place,
+                                                const std::string& name) const {
     auto it = m_ints.find({place, name});
     if (it == m_ints.end())
         return std::nullopt;

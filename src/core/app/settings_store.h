@@ -15,15 +15,18 @@ enum class SettingsPlace { Key, Program };
 
 inline constexpr const char* kSettingsKey = "Software\\Quenby's Tools";
 inline constexpr const char* kSettingsSubkey = "Pitwright";
-inline constexpr const char* kInstallRecordKey = "\\Software\\Infogrames\\Grand Prix 4\\1.00\\Install Dir";
+inline constexpr const char* kInstallRecordKey =
+    "\\Software\\Infogrames\\Grand Prix 4\\1.00\\Install Dir";
 inline constexpr const char* kInstallRecordValue = "Directory";
 
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
 
-    virtual std::optional<std::string> readString(SettingsPlace place, const std::string& name) const = 0;
-    virtual void writeString(SettingsPlace place, const std::string& name, const std::string& value) = 0;
+    virtual std::optional<std::string> readString(SettingsPlace place,
+                                                  const std::string& name) const = 0;
+    virtual void writeString(SettingsPlace place, const std::string& name,
+                             const std::string& value) = 0;
     virtual std::optional<int> readInt(SettingsPlace place, const std::string& name) const = 0;
     virtual void writeInt(SettingsPlace place, const std::string& name, int value) = 0;
 
@@ -32,7 +35,8 @@ public:
     virtual std::optional<std::string> readInstallDir() const = 0;
     virtual bool writeInstallDir(const std::string& directory) = 0;
 
-    std::string string(SettingsPlace place, const std::string& name, const std::string& fallback) const {
+    std::string string(SettingsPlace place, const std::string& name,
+                       const std::string& fallback) const {
         return readString(place, name).value_or(fallback);
     }
     int integer(SettingsPlace place, const std::string& name, int fallback) const {
@@ -42,8 +46,10 @@ public:
 
 class MemorySettingsStore : public SettingsStore {
 public:
-    std::optional<std::string> readString(SettingsPlace place, const std::string& name) const override;
-    void writeString(SettingsPlace place, const std::string& name, const std::string& value) override;
+    std::optional<std::string> readString(SettingsPlace place,
+                                          const std::string& name) const override;
+    void writeString(SettingsPlace place, const std::string& name,
+                     const std::string& value) override;
     std::optional<int> readInt(SettingsPlace place, const std::string& name) const override;
     void writeInt(SettingsPlace place, const std::string& name, int value) override;
     std::optional<std::string> readInstallDir() const override { return m_installDir; }
@@ -65,8 +71,8 @@ namespace settings_defaults {
 inline constexpr const char* PerfRatio = "10.3391";
 inline constexpr int F1Year = 0;
 inline constexpr const char* VirtualCam[6] = {"69", "-27", "65", "-90", "-39", "0"};
-inline constexpr const char* VirtualCamNames[6] = {"VirtualCamX",   "VirtualCamY",
-                                                   "VirtualCamZ",   "VirtualCamDir",
+inline constexpr const char* VirtualCamNames[6] = {"VirtualCamX",     "VirtualCamY",
+                                                   "VirtualCamZ",     "VirtualCamDir",
                                                    "VirtualCamPitch", "VirtualCamRoll"};
 } // namespace settings_defaults
 
@@ -78,15 +84,21 @@ struct SettingInfo {
     SettingsPlace place;
     bool integer;
 };
-inline constexpr SettingInfo kSettingsTable[] = {
-    {"GP4Path", SettingsPlace::Key, false},          {"CarsWadPath", SettingsPlace::Key, false},
-    {"GpiPath", SettingsPlace::Key, false},          {"PerfRatio", SettingsPlace::Program, false},
-    {"F1Year", SettingsPlace::Program, true},        {"VirtualCamX", SettingsPlace::Program, false},
-    {"VirtualCamY", SettingsPlace::Program, false},  {"VirtualCamZ", SettingsPlace::Program, false},
-    {"VirtualCamDir", SettingsPlace::Program, false}, {"VirtualCamPitch", SettingsPlace::Program, false},
-    {"VirtualCamRoll", SettingsPlace::Program, false}, {"LoadPerfsPath", SettingsPlace::Program, false},
-    {"SavePerfsPath", SettingsPlace::Program, false}, {"LoadTeamPath", SettingsPlace::Program, false},
-    {"SaveTeamPath", SettingsPlace::Program, false}};
+inline constexpr SettingInfo kSettingsTable[] = {{"GP4Path", SettingsPlace::Key, false},
+                                                 {"CarsWadPath", SettingsPlace::Key, false},
+                                                 {"GpiPath", SettingsPlace::Key, false},
+                                                 {"PerfRatio", SettingsPlace::Program, false},
+                                                 {"F1Year", SettingsPlace::Program, true},
+                                                 {"VirtualCamX", SettingsPlace::Program, false},
+                                                 {"VirtualCamY", SettingsPlace::Program, false},
+                                                 {"VirtualCamZ", SettingsPlace::Program, false},
+                                                 {"VirtualCamDir", SettingsPlace::Program, false},
+                                                 {"VirtualCamPitch", SettingsPlace::Program, false},
+                                                 {"VirtualCamRoll", SettingsPlace::Program, false},
+                                                 {"LoadPerfsPath", SettingsPlace::Program, false},
+                                                 {"SavePerfsPath", SettingsPlace::Program, false},
+                                                 {"LoadTeamPath", SettingsPlace::Program, false},
+                                                 {"SaveTeamPath", SettingsPlace::Program, false}};
 
 // The team-file folders default to the working folder with a separator.
 std::string defaultTeamPath();

@@ -11,7 +11,7 @@ namespace pitwright {
 
 struct FileDialogRequest {
     std::string title;
-    std::string filter;      // "GP4.exe|*.exe"
+    std::string filter; // "GP4.exe|*.exe"
     std::string startFolder;
     std::string proposedName;
     int filterIndex = 1;
@@ -32,7 +32,8 @@ public:
     virtual std::optional<FileChoice> chooseOpenFile(const FileDialogRequest& request) = 0;
     virtual std::optional<FileChoice> chooseSaveFile(const FileDialogRequest& request) = 0;
     // Colours as 0x00RRGGBB.
-    virtual std::optional<std::uint32_t> chooseColour(std::uint32_t preset, std::uint32_t custom) = 0;
+    virtual std::optional<std::uint32_t> chooseColour(std::uint32_t preset,
+                                                      std::uint32_t custom) = 0;
     virtual void setStatus(const std::string& text) = 0;
 };
 

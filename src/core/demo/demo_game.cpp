@@ -41,7 +41,15 @@ TeamSet gameDefaults() {
     for (int i = 0; i < kCameraCount; ++i) {
         const auto& c = Defaults::Cameras[i];
         auto& v = set.cameras.records[i].v;
-        v = {c.x, c.z, c.y, c.dir, c.pitch, c.roll, kDetails[i][0], kDetails[i][1], kDetails[i][2],
+        v = {c.x,
+             c.z,
+             c.y,
+             c.dir,
+             c.pitch,
+             c.roll,
+             kDetails[i][0],
+             kDetails[i][1],
+             kDetails[i][2],
              kDetails[i][3]};
     }
     set.cameras.chase = Defaults::Chase;

@@ -9,28 +9,29 @@ namespace pitwright {
 enum class LayoutKind { A, B };
 
 struct ExeOffsets {
-    std::uint32_t cockpit[6];  // c0..c5
+    std::uint32_t cockpit[6]; // c0..c5
     std::uint32_t rimTeam4;
     std::uint32_t rimTeam4Companion;
-    std::uint32_t rimOthers;   // 10 entries of 8 bytes
-    std::uint32_t perfTable;   // 253 bytes
-    std::uint32_t brandString; // 16 bytes, read position
+    std::uint32_t rimOthers;     // 10 entries of 8 bytes
+    std::uint32_t perfTable;     // 253 bytes
+    std::uint32_t brandString;   // 16 bytes, read position
     std::uint32_t carshapeNames; // 11 x 32
     std::uint32_t switchFrontTyres;
     std::uint32_t switchRearTyres;
     std::uint32_t switchHelmets;
     std::uint32_t switchCarshapes;
-    std::uint32_t wheelPositions; // EW, 11 x 8
+    std::uint32_t wheelPositions;  // EW, 11 x 8
     std::uint32_t helmetPositions; // HP, 11 x 8
     std::uint32_t tcamPositions;   // TC, 11 x 4
     std::uint32_t armColours;      // 11 x 4
     std::uint32_t wheelReference;  // 2 floats
     std::uint32_t chase1;
     std::uint32_t chase2;
-    std::uint32_t cameraRecords;   // 12 x 20
-    std::uint32_t rimCompanionK;   // added to team 4's rim colour
+    std::uint32_t cameraRecords; // 12 x 20
+    std::uint32_t rimCompanionK; // added to team 4's rim colour
 };
 
+// clang-format off
 inline constexpr ExeOffsets kLayoutA = {
     {458212, 458228, 458238, 458248, 458258, 458268},
     579211, 579229, 579237, 2288372, 2374416, 2374568,
@@ -44,6 +45,7 @@ inline constexpr ExeOffsets kLayoutB = {
     2354732, 2354795, 2354851, 2354985,
     2356344, 2356520, 2356696, 2356808, 2356860,
     2572840, 2572864, 2572872, 6552071};
+// clang-format on
 
 inline constexpr std::uint32_t kBuildByteOffset = 312;
 inline constexpr std::uint32_t kPerfTableSize = 253;

@@ -20,9 +20,9 @@ inline constexpr const char* kMsgUnknownVersion =
     "Sorry, you use an unknown GP4 version\r\nDefault team names will be used.";
 
 // Switch words as they stand in the file (little-endian values).
-inline constexpr std::uint16_t kSwitchOn16 = 48;      // "0\0"
-inline constexpr std::uint16_t kSwitchOff16 = 25637;  // "%d"
-inline constexpr std::uint32_t kSwitchOn32 = 12336;   // "00\0\0"
+inline constexpr std::uint16_t kSwitchOn16 = 48;          // "0\0"
+inline constexpr std::uint16_t kSwitchOff16 = 25637;      // "%d"
+inline constexpr std::uint32_t kSwitchOn32 = 12336;       // "00\0\0"
 inline constexpr std::uint32_t kSwitchOff32 = 0x64323025; // "%02d"
 
 // Reads every table but the carshape names, the performance table and the

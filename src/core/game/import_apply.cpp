@@ -12,10 +12,12 @@ namespace {
 void readSettingsIntoSet(Editor& editor) {
     editor.set.PerfRatio =
         editor.settings.string(SettingsPlace::Program, "PerfRatio", settings_defaults::PerfRatio);
-    editor.set.F1Year = editor.settings.integer(SettingsPlace::Program, "F1Year", settings_defaults::F1Year);
+    editor.set.F1Year =
+        editor.settings.integer(SettingsPlace::Program, "F1Year", settings_defaults::F1Year);
     for (int i = 0; i < 6; ++i)
-        editor.set.cameras.virtualCam[i] = editor.settings.string(
-            SettingsPlace::Program, settings_defaults::VirtualCamNames[i], settings_defaults::VirtualCam[i]);
+        editor.set.cameras.virtualCam[i] =
+            editor.settings.string(SettingsPlace::Program, settings_defaults::VirtualCamNames[i],
+                                   settings_defaults::VirtualCam[i]);
 }
 
 // A damaged archive is reported like a missing one: the import goes on
@@ -55,8 +57,9 @@ void runImportSteps(Editor& editor) {
     ImportGPIs(editor.settings, editor.installation, editor.images, 0, editor.dialogs);
     archiveStep(editor, [&] {
         if (editor.archive.BuildIndex(wad, editor.settledCount, editor.dialogs))
-            editor.archive.CheckCarshapeTextures(wad, teamCarshapes(editor.set), gp4TextureNameReader(),
-                                                 editor.settledCount, editor.dialogs);
+            editor.archive.CheckCarshapeTextures(wad, teamCarshapes(editor.set),
+                                                 gp4TextureNameReader(), editor.settledCount,
+                                                 editor.dialogs);
     });
     selectSlots(editor);
     editor.drivers.clearMarks();
@@ -119,8 +122,10 @@ ImportResult Import(Editor& editor) {
 
 void checkApplyTargets(const Editor& editor) {
     if (!editor.layout.known())
-        throw FileError(displayName(editor.exePath()), "has not been imported yet; nothing was written");
-    std::vector<Patch> exePatches = exeTablePatches(editor.set, editor.layout, editor.carshapeFields);
+        throw FileError(displayName(editor.exePath()),
+                        "has not been imported yet; nothing was written");
+    std::vector<Patch> exePatches =
+        exeTablePatches(editor.set, editor.layout, editor.carshapeFields);
     std::uint64_t exeEnd = patchesEnd(exePatches);
     exeEnd = std::max<std::uint64_t>(exeEnd, editor.layout.offsets().perfTable + kPerfTableSize);
     if (long brand = brandStringWriteOffset(editor.layout); brand >= 0)

@@ -14,11 +14,11 @@
 namespace pitwright {
 
 namespace state_offsets {
-inline constexpr std::uint32_t DriverNumbers = 96822;  // 22 x 1
-inline constexpr std::uint32_t BrandCodes = 96932;     // 11 x 4
-inline constexpr std::uint32_t DriverNames = 97044;    // 22 x 24
-inline constexpr std::uint32_t TeamNames = 97572;      // 11 x 13, then engine names
-inline constexpr std::uint32_t EngineNames = 97715;    // 11 x 13
+inline constexpr std::uint32_t DriverNumbers = 96822; // 22 x 1
+inline constexpr std::uint32_t BrandCodes = 96932;    // 11 x 4
+inline constexpr std::uint32_t DriverNames = 97044;   // 22 x 24
+inline constexpr std::uint32_t TeamNames = 97572;     // 11 x 13, then engine names
+inline constexpr std::uint32_t EngineNames = 97715;   // 11 x 13
 inline constexpr std::uint32_t DataEnd = 97858;
 inline constexpr std::uint32_t DriverNameWidth = 24;
 inline constexpr std::uint32_t TeamNameWidth = 13;

@@ -6,10 +6,16 @@
 
 namespace pitwright {
 
-int maxBrandIndex(int team) { return team == 1 ? 2 : 1; }
-bool brandInRange(int team, int index) { return index >= 0 && index <= maxBrandIndex(team); }
+int maxBrandIndex(int team) {
+    return team == 1 ? 2 : 1;
+}
+bool brandInRange(int team, int index) {
+    return index >= 0 && index <= maxBrandIndex(team);
+}
 
-int BrandFromCode(std::uint32_t code) { return code == BrandCodes[0] ? 0 : 1; }
+int BrandFromCode(std::uint32_t code) {
+    return code == BrandCodes[0] ? 0 : 1;
+}
 
 int ExeBrandIndex(const std::string& field) {
     std::size_t begin = 0, end = field.size();
@@ -41,7 +47,8 @@ void ReadTyreBrands(Editor& editor) {
         ApplyDefaultBrands(editor.set, editor.dialogs);
         return;
     }
-    Bytes raw = readFileRange(*state, state_offsets::BrandCodes, 4 * kTeamCount, "tyre brand codes");
+    Bytes raw =
+        readFileRange(*state, state_offsets::BrandCodes, 4 * kTeamCount, "tyre brand codes");
     ByteReader r(raw, displayName(*state), state_offsets::BrandCodes);
     std::array<std::uint32_t, kTeamCount> codes{};
     for (auto& code : codes)

@@ -36,7 +36,9 @@ std::uint8_t ByteReader::u8(const char* what) {
     return m_data[m_pos++];
 }
 
-std::int8_t ByteReader::i8(const char* what) { return static_cast<std::int8_t>(u8(what)); }
+std::int8_t ByteReader::i8(const char* what) {
+    return static_cast<std::int8_t>(u8(what));
+}
 
 std::uint16_t ByteReader::u16(const char* what) {
     require(2, what);
@@ -45,7 +47,9 @@ std::uint16_t ByteReader::u16(const char* what) {
     return v;
 }
 
-std::int16_t ByteReader::i16(const char* what) { return static_cast<std::int16_t>(u16(what)); }
+std::int16_t ByteReader::i16(const char* what) {
+    return static_cast<std::int16_t>(u16(what));
+}
 
 std::uint32_t ByteReader::u32(const char* what) {
     require(4, what);
@@ -54,9 +58,13 @@ std::uint32_t ByteReader::u32(const char* what) {
     return v;
 }
 
-std::int32_t ByteReader::i32(const char* what) { return static_cast<std::int32_t>(u32(what)); }
+std::int32_t ByteReader::i32(const char* what) {
+    return static_cast<std::int32_t>(u32(what));
+}
 
-float ByteReader::f32(const char* what) { return std::bit_cast<float>(u32(what)); }
+float ByteReader::f32(const char* what) {
+    return std::bit_cast<float>(u32(what));
+}
 
 std::span<const std::uint8_t> ByteReader::bytes(std::size_t n, const char* what) {
     require(n, what);
@@ -80,7 +88,9 @@ void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
         out.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
 }
 
-void putF32(std::vector<std::uint8_t>& out, float v) { putU32(out, std::bit_cast<std::uint32_t>(v)); }
+void putF32(std::vector<std::uint8_t>& out, float v) {
+    putU32(out, std::bit_cast<std::uint32_t>(v));
+}
 
 std::uint16_t loadU16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));

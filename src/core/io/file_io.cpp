@@ -16,11 +16,15 @@
 
 namespace pitwright {
 
-std::string displayName(const fs::path& path) { return path.string(); }
+std::string displayName(const fs::path& path) {
+    return path.string();
+}
 
 namespace {
 
-std::string systemReason() { return std::strerror(errno); }
+std::string systemReason() {
+    return std::strerror(errno);
+}
 
 struct CFile {
     std::FILE* f = nullptr;
@@ -58,8 +62,8 @@ Bytes readFileRange(const fs::path& path, std::uint64_t offset, std::size_t size
     if (offset > total || size > total - offset)
         throw FileError(displayName(path), offset,
                         std::string("file is too short for the ") + what + " (it holds " +
-                            std::to_string(total) + " bytes, " +
-                            std::to_string(offset + size) + " needed)");
+                            std::to_string(total) + " bytes, " + std::to_string(offset + size) +
+                            " needed)");
     Bytes out(size);
     if (std::fseek(file.f, static_cast<long>(offset), SEEK_SET) != 0 ||
         (size && std::fread(out.data(), 1, size, file.f) != size))

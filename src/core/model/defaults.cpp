@@ -2,6 +2,7 @@
 
 namespace pitwright::Defaults {
 
+// clang-format off
 const std::array<CameraDefault, kCameraCount> Cameras = {{
     {0, -48, 14, 0, 0, 0},        // Cockpit
     {0, 160, 26, -180, 0, 0},     // Camera 10
@@ -85,5 +86,6 @@ const std::array<const char*, kDriverCount> DriverNames = {
 
 // 0 Bridgestone, 1 Michelin, 2 McLaren (team 1 only).
 const std::array<int, kTeamCount> Brands = {0, 2, 1, 1, 0, 0, 0, 0, 1, 1, 1};
+// clang-format on
 
 } // namespace pitwright::Defaults

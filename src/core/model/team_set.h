@@ -45,8 +45,19 @@ struct DriverRecord {
 };
 
 // Stored order of a camera record's ten values.
-enum CameraValue { CamX, CamZ, CamY, CamDir, CamPitch, CamRoll, CamCarRear, CamCarFront,
-                   CamWheelsRear, CamWheelsFront, kCameraValueCount };
+enum CameraValue {
+    CamX,
+    CamZ,
+    CamY,
+    CamDir,
+    CamPitch,
+    CamRoll,
+    CamCarRear,
+    CamCarFront,
+    CamWheelsRear,
+    CamWheelsFront,
+    kCameraValueCount
+};
 
 struct CameraRecord {
     std::array<int, kCameraValueCount> v{};
