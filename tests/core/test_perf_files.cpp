@@ -4,6 +4,8 @@
 #include "support/sample_set.h"
 #include "support/temp_dir.h"
 
+#include "support/seed_corpus.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -237,31 +239,13 @@ TEST(PerfFiles, CommandsPickFormatByNameAndFileType) {
     EXPECT_EQ(dialogs.fileRequests.back().proposedName, "season");
 }
 
-namespace {
-// Compares the committed fuzz seeds with what our writers make now, or
-// writes them when PITWRIGHT_WRITE_CORPUS is set.
-void checkSeeds(const std::string& corpus,
-                const std::vector<std::pair<std::string, Bytes>>& seeds) {
-    const fs::path dir = fs::path(PITWRIGHT_SOURCE_DIR) / "tests/fuzz/corpus" / corpus;
-    const bool write = std::getenv("PITWRIGHT_WRITE_CORPUS") != nullptr;
-    for (const auto& [name, bytes] : seeds) {
-        if (write) {
-            fs::create_directories(dir);
-            saveFileAtomically(dir / name, bytes);
-            continue;
-        }
-        ASSERT_TRUE(fs::exists(dir / name)) << "missing seed " << corpus << "/" << name;
-        EXPECT_EQ(readWholeFile(dir / name), bytes) << corpus << "/" << name;
-    }
-}
-} // namespace
-
 // Seeds for the performance file fuzz target, made by our own writers.
 TEST(PerfFiles, FuzzSeedsMatchTheWriters) {
     TeamSet s = sampleTeamSet();
     auto bytes = [](const std::string& text) { return Bytes(text.begin(), text.end()); };
     std::string text = perfTextFile(s);
-    checkSeeds("perf_file", {{"season.txt", bytes(text)},
+    test::checkOrWriteSeeds("perf_file",
+                            {{"season.txt", bytes(text)},
                              {"season.g4p", bytes(perfG4pFile(s))},
                              {"file_section_only.txt", bytes("[File]\r\nVersion=212\r\n")},
                              {"cut_short.txt", bytes(text.substr(0, text.size() / 3))}});

@@ -7,6 +7,8 @@
 #include "support/sample_set.h"
 #include "support/temp_dir.h"
 
+#include "support/seed_corpus.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -424,25 +426,6 @@ TEST(TeamFileCommands, ExtensionPicksTheLoaderAndFileTypePicksTheLayout) {
     EXPECT_EQ(dialogs.fileRequests.back().proposedName, "cams.car");
 }
 
-namespace {
-// Compares the committed fuzz seeds with what our writers make now, or
-// writes them when PITWRIGHT_WRITE_CORPUS is set.
-void checkSeeds(const std::string& corpus,
-                const std::vector<std::pair<std::string, Bytes>>& seeds) {
-    const fs::path dir = fs::path(PITWRIGHT_SOURCE_DIR) / "tests/fuzz/corpus" / corpus;
-    const bool write = std::getenv("PITWRIGHT_WRITE_CORPUS") != nullptr;
-    for (const auto& [name, bytes] : seeds) {
-        if (write) {
-            fs::create_directories(dir);
-            saveFileAtomically(dir / name, bytes);
-            continue;
-        }
-        ASSERT_TRUE(fs::exists(dir / name)) << "missing seed " << corpus << "/" << name;
-        EXPECT_EQ(readWholeFile(dir / name), bytes) << corpus << "/" << name;
-    }
-}
-} // namespace
-
 // Seeds for the team file fuzz target, made by our own writers: every
 // layout and size the loaders tell apart.
 TEST(TeamFile, FuzzSeedsMatchTheWriters) {
@@ -456,17 +439,17 @@ TEST(TeamFile, FuzzSeedsMatchTheWriters) {
     for (int t = 0; t < kTeamCount; ++t)
         putI16(tyres, s.teams[t].TT);
     Bytes cam = cameraSetBytes(s);
-    checkSeeds("team_file",
-               {{"v4_all.car", v4},
-                {"v4_none.car", teamFileBytes(s, {})},
-                {"v4_some.car", teamFileBytes(s, {.cameras = 0x0801,
-                                                  .helmets = 0x0084,
-                                                  .global = kGlobalChase | kGlobalDashboard,
-                                                  .carshapes = 0x0401})},
-                {"v3_cameras.car", v3},
-                {"old_556.car", oldLayoutFile(20, false)},
-                {"old_580.car", oldLayoutFile(20, true)},
-                {"camset_244.cam", cam},
-                {"camset_200.cam", Bytes(cam.begin() + 20, cam.begin() + 220)},
-                {"tyres.tyr", tyres}});
+    test::checkOrWriteSeeds(
+        "team_file", {{"v4_all.car", v4},
+                      {"v4_none.car", teamFileBytes(s, {})},
+                      {"v4_some.car", teamFileBytes(s, {.cameras = 0x0801,
+                                                        .helmets = 0x0084,
+                                                        .global = kGlobalChase | kGlobalDashboard,
+                                                        .carshapes = 0x0401})},
+                      {"v3_cameras.car", v3},
+                      {"old_556.car", oldLayoutFile(20, false)},
+                      {"old_580.car", oldLayoutFile(20, true)},
+                      {"camset_244.cam", cam},
+                      {"camset_200.cam", Bytes(cam.begin() + 20, cam.begin() + 220)},
+                      {"tyres.tyr", tyres}});
 }

@@ -20,19 +20,11 @@ std::string displayName(const fs::path& path) {
     return path.string();
 }
 
-namespace {
-
 std::string systemReason() {
     return std::strerror(errno);
 }
 
-struct CFile {
-    std::FILE* f = nullptr;
-    ~CFile() {
-        if (f)
-            std::fclose(f);
-    }
-};
+namespace {
 
 std::uint64_t sizeOfOpen(std::FILE* f, const fs::path& path) {
     if (std::fseek(f, 0, SEEK_END) != 0)
@@ -55,7 +47,7 @@ std::uint64_t fileSizeOf(const fs::path& path) {
 
 Bytes readFileRange(const fs::path& path, std::uint64_t offset, std::size_t size,
                     const char* what) {
-    CFile file{std::fopen(path.string().c_str(), "rb")};
+    FileCloser file{std::fopen(path.string().c_str(), "rb")};
     if (!file.f)
         throw FileError(displayName(path), "cannot be opened: " + systemReason());
     std::uint64_t total = sizeOfOpen(file.f, path);
@@ -72,7 +64,7 @@ Bytes readFileRange(const fs::path& path, std::uint64_t offset, std::size_t size
 }
 
 Bytes readWholeFile(const fs::path& path) {
-    CFile file{std::fopen(path.string().c_str(), "rb")};
+    FileCloser file{std::fopen(path.string().c_str(), "rb")};
     if (!file.f)
         throw FileError(displayName(path), "cannot be opened: " + systemReason());
     std::uint64_t total = sizeOfOpen(file.f, path);
@@ -84,7 +76,7 @@ Bytes readWholeFile(const fs::path& path) {
 }
 
 void checkWritable(const fs::path& path, std::uint64_t minSize) {
-    CFile file{std::fopen(path.string().c_str(), "r+b")};
+    FileCloser file{std::fopen(path.string().c_str(), "r+b")};
     if (!file.f)
         throw FileError(displayName(path), "cannot be opened for writing: " + systemReason());
     std::uint64_t total = sizeOfOpen(file.f, path);
@@ -95,7 +87,7 @@ void checkWritable(const fs::path& path, std::uint64_t minSize) {
 }
 
 void patchFile(const fs::path& path, const std::vector<Patch>& patches) {
-    CFile file{std::fopen(path.string().c_str(), "r+b")};
+    FileCloser file{std::fopen(path.string().c_str(), "r+b")};
     if (!file.f)
         throw FileError(displayName(path), "cannot be opened for writing: " + systemReason());
     std::uint64_t total = sizeOfOpen(file.f, path);

@@ -6,6 +6,7 @@
 #include "io/file_error.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +17,22 @@ namespace pitwright {
 namespace fs = std::filesystem;
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The C library's reason for the last failed call.
+std::string systemReason();
+
+// Closes a C file when it goes out of scope.
+struct FileCloser {
+    std::FILE* f = nullptr;
+    FileCloser() = default;
+    explicit FileCloser(std::FILE* file) : f(file) {}
+    FileCloser(const FileCloser&) = delete;
+    FileCloser& operator=(const FileCloser&) = delete;
+    ~FileCloser() {
+        if (f)
+            std::fclose(f);
+    }
+};
 
 // One range to overwrite inside an existing file.
 struct Patch {

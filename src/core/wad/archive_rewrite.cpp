@@ -21,18 +21,6 @@ namespace {
 
 constexpr std::uint64_t kMaxOffset = std::numeric_limits<std::int32_t>::max();
 
-std::string systemReason() {
-    return std::strerror(errno);
-}
-
-struct FileCloser {
-    std::FILE* f = nullptr;
-    ~FileCloser() {
-        if (f)
-            std::fclose(f);
-    }
-};
-
 bool seekTo(std::FILE* f, std::uint64_t pos) {
 #ifdef _WIN32
     return ::_fseeki64(f, static_cast<__int64>(pos), SEEK_SET) == 0;
