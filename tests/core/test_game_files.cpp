@@ -353,3 +353,19 @@ TEST(TyreBrands, TyreSetOutOfRangeKeepsTheTeamsBrand) {
     EXPECT_EQ(set.teams[8].TT, 1);
     EXPECT_EQ(dialogs.statuses.back(), kStatusDefaultBrands);
 }
+
+TEST_F(DemoGame, DamagedArchiveRefusesApplyBeforeAnyWrite) {
+    makeGame(102);
+    ASSERT_EQ(Import(editor), ImportResult::Done);
+    fs::resize_file(dir / "cars.wad", 5000); // the directory now runs past the end
+    Bytes exeBefore = readWholeFile(exe());
+    editor.set.teams[0].AC = {9, 9, 9};
+    EXPECT_FALSE(ExportClick(editor));
+    EXPECT_NE(dialogs.messages.back().find("cars.wad"), std::string::npos);
+    EXPECT_EQ(readWholeFile(exe()), exeBefore);
+
+    // At import the same archive is reported, and the rest goes on.
+    dialogs.messages.clear();
+    EXPECT_EQ(Import(editor), ImportResult::Done);
+    EXPECT_NE(dialogs.messages.front().find("cars.wad"), std::string::npos);
+}

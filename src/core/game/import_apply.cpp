@@ -82,8 +82,12 @@ void runApplySteps(Editor& editor) {
     storeSlotTexts(editor.slots, editor.set);
     collectTyrePositions(editor);
     checkApplyTargets(editor);
-
+    // The archive is checked before the first write too: a damaged directory
+    // or a short collision mesh refuses the whole run.
     const fs::path wad = editor.wadPath();
+    if (archiveExists(wad))
+        tyrePositionPatches(wad, editor.tyres);
+
     writeExeTables(editor.exePath(), editor.set, editor.layout, editor.carshapeFields);
     WriteTyrePositions(wad, editor.tyres, editor.dialogs);
     WriteTyreBrands(editor);

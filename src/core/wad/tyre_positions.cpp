@@ -75,18 +75,15 @@ void ReadTyrePositions(const fs::path& path, TeamSet& set, TyrePositions& tyres,
     tyrePositionsFromStored(tyres.records, set.TP);
 }
 
-bool WriteTyrePositions(const fs::path& path, const TyrePositions& tyres, UserDialogs& dialogs) {
-    if (!archiveExists(path)) {
-        dialogs.showMessage(kMsgTyresNotExported);
-        return false;
-    }
+std::optional<std::vector<Patch>> tyrePositionPatches(const fs::path& path,
+                                                      const TyrePositions& tyres) {
     if (!tyres.meshOffset)
-        return false;
+        return std::nullopt;
     // Looked up again: a rewrite since the read may have moved the entry.
     WadDirectory dir = readWadDirectory(path);
     auto mesh = meshEntry(path, dir);
     if (!mesh)
-        return false;
+        return std::nullopt;
     std::vector<Patch> patches;
     for (std::size_t w = 0; w < kWheelRecordOffsets.size(); ++w) {
         Patch p{std::uint64_t{mesh->offset} + kWheelRecordOffsets[w], {}};
@@ -94,8 +91,19 @@ bool WriteTyrePositions(const fs::path& path, const TyrePositions& tyres, UserDi
             putF32(p.bytes, tyres.records[3 * w + k]);
         patches.push_back(std::move(p));
     }
+    return patches;
+}
+
+bool WriteTyrePositions(const fs::path& path, const TyrePositions& tyres, UserDialogs& dialogs) {
+    if (!archiveExists(path)) {
+        dialogs.showMessage(kMsgTyresNotExported);
+        return false;
+    }
+    auto patches = tyrePositionPatches(path, tyres);
+    if (!patches)
+        return false;
     clearReadOnly(path);
-    patchFile(path, patches);
+    patchFile(path, *patches);
     return true;
 }
 

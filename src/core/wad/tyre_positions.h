@@ -10,6 +10,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace pitwright {
 
@@ -51,6 +52,11 @@ void DefaultTyrePositions(TeamSet& set, UserDialogs& dialogs);
 void ReadTyrePositions(const fs::path& path, TeamSet& set, TyrePositions& tyres,
                        UserDialogs& dialogs);
 
+// The in-place writes of the wheel records into the collision mesh entry as
+// it lies in the archive now; nothing when no mesh was read or none is there.
+// A damaged directory or a short mesh throws FileError.
+std::optional<std::vector<Patch>> tyrePositionPatches(const fs::path& path,
+                                                      const TyrePositions& tyres);
 // Writes the wheel records into the collision mesh entry as it lies in the
 // archive now (its offset after any rewrite). Returns true when written.
 bool WriteTyrePositions(const fs::path& path, const TyrePositions& tyres, UserDialogs& dialogs);
