@@ -60,7 +60,7 @@ TEST(GroupDefaults, TeamGroupsResetTheirValuesOnly) {
         DefaultsContext ctx{s, dialogs};
         applyDefaults(c.group, ctx);
         const TeamRecord& t1 = s.teams[1];
-        const TeamRecord& was = sampleTeamSet().teams[1];
+        const TeamRecord was = sampleTeamSet().teams[1];
         auto expect = [&](DefaultGroup g, bool reset) { return c.group == g ? reset : !reset; };
         EXPECT_TRUE(expect(DefaultGroup::TCam, t1.TC == Defaults::TC[1]));
         EXPECT_TRUE(expect(DefaultGroup::Helmets, t1.HP == Defaults::HP[1]));
