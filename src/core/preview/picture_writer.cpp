@@ -94,7 +94,7 @@ Bytes encodeTga(const Picture& picture, TgaWriteOptions options) {
     out.push_back(0); // no image ID
     out.push_back(0); // no colour map
     out.push_back(options.runLength ? kTgaRunLength : kTgaTrueColour);
-    out.insert(out.end(), 9, 0); // colour map specification and origin
+    out.insert(out.end(), 9, 0); // colour map fields and origin
     putU16(out, static_cast<std::uint16_t>(picture.width));
     putU16(out, static_cast<std::uint16_t>(picture.height));
     out.push_back(static_cast<std::uint8_t>(p * 8));
