@@ -3,27 +3,15 @@
 // settle into a file that saves the same bytes every time.
 #include "teamfiles/team_file.h"
 
+#include "quiet_dialogs.h"
+
 #include <cstdint>
 #include <cstdlib>
 
 using namespace pitwright;
+using pitwright::fuzz::QuietDialogs;
 
 namespace {
-class QuietDialogs : public UserDialogs {
-public:
-    void showMessage(const std::string& text, const std::string&) override {
-        if (text.empty())
-            std::abort();
-        ++messages;
-    }
-    bool askYesCancel(const std::string&, const std::string&) override { return false; }
-    std::optional<FileChoice> chooseOpenFile(const FileDialogRequest&) override { return {}; }
-    std::optional<FileChoice> chooseSaveFile(const FileDialogRequest&) override { return {}; }
-    std::optional<std::uint32_t> chooseColour(std::uint32_t, std::uint32_t) override { return {}; }
-    void setStatus(const std::string&) override {}
-    int messages = 0;
-};
-
 void expectStableTeamFile(const TeamSet& loaded) {
     QuietDialogs dialogs;
     TeamSet again = loaded;
