@@ -184,6 +184,7 @@ TEST_F(DemoGame, UnknownBuildReadsLayoutBButNoNamesAndKeepsTheirBytes) {
     EXPECT_EQ(editor.set.teams[0].Slot, "");
     EXPECT_EQ(editor.set.cameras.chase[0], -768);
     editor.set.teams[1].TT = 1;
+    editor.slots.text[2] = "Falcon"; // a name this build does not hold where we look
     editor.set.cameras.chase[0] = -700;
     ASSERT_TRUE(ExportClick(editor));
     Bytes after = readWholeFile(exe());
@@ -368,4 +369,18 @@ TEST_F(DemoGame, DamagedArchiveRefusesApplyBeforeAnyWrite) {
     dialogs.messages.clear();
     EXPECT_EQ(Import(editor), ImportResult::Done);
     EXPECT_NE(dialogs.messages.front().find("cars.wad"), std::string::npos);
+}
+
+TEST_F(DemoGame, AFailedPictureExchangeIsNotReportedAsSuccess) {
+    makeGame(102);
+    ASSERT_EQ(Import(editor), ImportResult::Done);
+    LMDButton11Click(editor.images, 0, 1);
+    const fs::path images = dir / "MenuData/PC/GP2001/images";
+    fs::remove(images / "33.gpi");
+    fs::create_directory(images / "33.gpi"); // cannot be read as a picture
+    dialogs.statuses.clear();
+    EXPECT_FALSE(ExportClick(editor));
+    EXPECT_FALSE(dialogs.messages.empty());
+    EXPECT_TRUE(std::find(dialogs.statuses.begin(), dialogs.statuses.end(), kStatusApplyDone) ==
+                dialogs.statuses.end());
 }

@@ -338,6 +338,15 @@ TEST(Gp4Model, RefusesCountsThatCannotFit) {
         EXPECT_NE(error->problem().find(c.message), std::string::npos) << error->what();
     }
 
+    // Counts whose product wraps to zero in 64 bits: still too large.
+    Bytes wrapping = plain;
+    patchI32(wrapping, 97, 0x40000000);
+    patchI32(wrapping, 105, 0x7ffffffc);
+    const auto wrapped = errorOf([&] { parseGp4Model(wrapping, kSource); });
+    ASSERT_TRUE(wrapped);
+    EXPECT_NE(wrapped->problem().find("vertex count 1073741824 is too large"), std::string::npos)
+        << wrapped->what();
+
     Bytes bytes = plain;
     bytes[13] = 'x';
     const auto error = errorOf([&] { readGp4TextureNames(bytes, kSource); });

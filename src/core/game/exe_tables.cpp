@@ -134,7 +134,8 @@ std::vector<Patch> exeTablePatches(const TeamSet& set, const ExeLayout& layout,
         putF32(wheels, wheelToStored(t.EW.y));
     }
 
-    for (int t = 0; t < kTeamCount; ++t) {
+    // Only the known builds have their carshape names where we look for them.
+    for (int t = 0; layout.recognisedBuild() && t < kTeamCount; ++t) {
         const std::string& name = set.teams[t].Slot;
         if (name.empty() || (!fieldsRead[t].empty() && carshapeFromField(fieldsRead[t]) == name))
             continue;

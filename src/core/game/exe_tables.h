@@ -29,7 +29,8 @@ inline constexpr std::uint32_t kSwitchOff32 = 0x64323025; // "%02d"
 // brand string. Returns the layout chosen by the build byte.
 ExeLayout readExeTables(ByteReader& exe, TeamSet& set, UserDialogs& dialogs);
 // The writes of the executable's tables, in the game's order. Carshape names
-// that are empty (never read) are skipped so their bytes stay as they are;
+// that are empty (never read), or of a build other than 0 and 102, are
+// skipped so their bytes stay as they are;
 // the switch words are written only into a recognised executable.
 // fieldsRead: the raw carshape fields as imported; a name that still reads
 // the same is left as the game wrote it (its letter case included).

@@ -4,6 +4,7 @@
 #include "game/state_file.h"
 #include "game/tyre_brands.h"
 #include "model/conversions.h"
+#include "wad/wad_directory.h"
 
 namespace pitwright {
 
@@ -78,21 +79,26 @@ void collectTyrePositions(Editor& editor) {
         tyrePositionsToStored(editor.set.TP, editor.tyres.records);
 }
 
-void runApplySteps(Editor& editor) {
+// Returns false when a step could not do all of its work but the run went on
+// (a picture exchange that failed); its message has been shown.
+bool runApplySteps(Editor& editor) {
     storeSlotTexts(editor.slots, editor.set);
     collectTyrePositions(editor);
     checkApplyTargets(editor);
     // The archive is checked before the first write too: a damaged directory
     // or a short collision mesh refuses the whole run.
     const fs::path wad = editor.wadPath();
-    if (archiveExists(wad))
+    if (archiveExists(wad)) {
+        readWadDirectory(wad);
         tyrePositionPatches(wad, editor.tyres);
+    }
 
     writeExeTables(editor.exePath(), editor.set, editor.layout, editor.carshapeFields);
     WriteTyrePositions(wad, editor.tyres, editor.dialogs);
     WriteTyreBrands(editor);
     WriteGameState(editor);
-    SwapGPIs(gameImagesFolder(editor.installation), editor.images, editor.dialogs);
+    const bool swapped =
+        SwapGPIs(gameImagesFolder(editor.installation), editor.images, editor.dialogs);
     if (archiveExists(wad) && editor.archive.hasIndex()) {
         editor.archive.AddMissingCockpitTextures(wad, teamCarshapes(editor.set));
         editor.archive.MissingTexturePopup = false;
@@ -100,6 +106,7 @@ void runApplySteps(Editor& editor) {
                                              editor.settledCount, editor.dialogs);
         editor.archive.MissingTexturePopup = true;
     }
+    return swapped;
 }
 
 } // namespace
@@ -141,7 +148,8 @@ void checkApplyTargets(const Editor& editor) {
 
 bool ExportClick(Editor& editor) {
     try {
-        runApplySteps(editor);
+        if (!runApplySteps(editor))
+            return false; // not every picture was exchanged: no success status
     } catch (const FileError& e) {
         editor.dialogs.showMessage(e.what());
         return false;

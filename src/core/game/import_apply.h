@@ -18,9 +18,9 @@ enum class ImportResult {
 
 ImportResult Import(Editor& editor);
 
-// Returns false when the run was refused or stopped; the message has been
-// shown. Before the first byte is written every file is checked to be
-// writable and long enough for every range the run writes.
+// Returns false when the run was refused or stopped, or a picture exchange
+// failed while the rest went on; the message has been shown. Before the first byte is written every
+// file is checked to be writable and long enough for every range the run writes.
 bool ExportClick(Editor& editor);
 
 // The check ExportClick makes first; throws FileError naming the file.

@@ -26,6 +26,19 @@ std::string systemReason() {
 
 namespace {
 
+// Opens an existing regular file. A folder or device under a game file's name
+// is refused here, before its "size" is believed.
+std::FILE* openExisting(const fs::path& path, const char* mode, const char* purpose) {
+    std::error_code ec;
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec))
+        throw FileError(displayName(path), "is not a file; nothing was read or written");
+    std::FILE* f = std::fopen(path.string().c_str(), mode);
+    if (!f)
+        throw FileError(displayName(path),
+                        std::string("cannot be opened") + purpose + ": " + systemReason());
+    return f;
+}
+
 std::uint64_t sizeOfOpen(std::FILE* f, const fs::path& path) {
     if (std::fseek(f, 0, SEEK_END) != 0)
         throw FileError(displayName(path), "cannot seek: " + systemReason());
@@ -47,9 +60,7 @@ std::uint64_t fileSizeOf(const fs::path& path) {
 
 Bytes readFileRange(const fs::path& path, std::uint64_t offset, std::size_t size,
                     const char* what) {
-    FileCloser file{std::fopen(path.string().c_str(), "rb")};
-    if (!file.f)
-        throw FileError(displayName(path), "cannot be opened: " + systemReason());
+    FileCloser file{openExisting(path, "rb", "")};
     std::uint64_t total = sizeOfOpen(file.f, path);
     if (offset > total || size > total - offset)
         throw FileError(displayName(path), offset,
@@ -64,9 +75,7 @@ Bytes readFileRange(const fs::path& path, std::uint64_t offset, std::size_t size
 }
 
 Bytes readWholeFile(const fs::path& path) {
-    FileCloser file{std::fopen(path.string().c_str(), "rb")};
-    if (!file.f)
-        throw FileError(displayName(path), "cannot be opened: " + systemReason());
+    FileCloser file{openExisting(path, "rb", "")};
     std::uint64_t total = sizeOfOpen(file.f, path);
     Bytes out(static_cast<std::size_t>(total));
     std::rewind(file.f);
@@ -76,9 +85,7 @@ Bytes readWholeFile(const fs::path& path) {
 }
 
 void checkWritable(const fs::path& path, std::uint64_t minSize) {
-    FileCloser file{std::fopen(path.string().c_str(), "r+b")};
-    if (!file.f)
-        throw FileError(displayName(path), "cannot be opened for writing: " + systemReason());
+    FileCloser file{openExisting(path, "r+b", " for writing")};
     std::uint64_t total = sizeOfOpen(file.f, path);
     if (total < minSize)
         throw FileError(displayName(path), "file is too short: it holds " + std::to_string(total) +
@@ -87,9 +94,7 @@ void checkWritable(const fs::path& path, std::uint64_t minSize) {
 }
 
 void patchFile(const fs::path& path, const std::vector<Patch>& patches) {
-    FileCloser file{std::fopen(path.string().c_str(), "r+b")};
-    if (!file.f)
-        throw FileError(displayName(path), "cannot be opened for writing: " + systemReason());
+    FileCloser file{openExisting(path, "r+b", " for writing")};
     std::uint64_t total = sizeOfOpen(file.f, path);
     for (const Patch& p : patches)
         if (p.offset > total || p.bytes.size() > total - p.offset)

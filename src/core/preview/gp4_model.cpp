@@ -68,7 +68,9 @@ public:
                            std::uint64_t minBytesEach) {
         if (n < 0)
             failAt(at, std::string(what) + " is negative (" + std::to_string(n) + ")");
-        if (static_cast<std::uint64_t>(n) * minBytesEach > m_in.remaining())
+        // Divide rather than multiply: the per-item size comes from the file
+        // too, and a product could wrap past the check.
+        if (minBytesEach != 0 && static_cast<std::uint64_t>(n) > m_in.remaining() / minBytesEach)
             failAt(at, std::string(what) + " " + std::to_string(n) +
                            " is too large for the rest of the model (" +
                            std::to_string(m_in.remaining()) + " bytes left)");

@@ -67,6 +67,11 @@ DeleteOutcome Update1Wad(CarArchive& archive, const fs::path& path, const std::s
                          const TextureNameReader& readTextureNames, int settledCount,
                          UserDialogs& dialogs) {
     DeleteOutcome outcome;
+    // No carshape chosen: refuse before asking about deleting "All  files".
+    if (carshape.empty()) {
+        dialogs.showMessage(kMsgNoCarshapeChosen);
+        return outcome;
+    }
     if (!dialogs.askYesCancel("Warning : All " + carshape +
                               " files will be deleted immediately from current cars wad.\n\n"
                               "Are you sure you want to delete this carshape ?"))
