@@ -61,4 +61,11 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string indexList(const std::vector<int>& indices) {
+    std::string out;
+    for (int i : indices)
+        out += (out.empty() ? "" : ", ") + std::to_string(i);
+    return out;
+}
+
 } // namespace pitwright

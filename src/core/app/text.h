@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pitwright {
 
@@ -17,5 +18,7 @@ std::string fileNamePart(std::string_view path);
 std::string folderPart(std::string_view path);
 std::string toLowerAscii(std::string_view text);
 bool equalsNoCase(std::string_view a, std::string_view b);
+// "2, 5, 7": indices for a message.
+std::string indexList(const std::vector<int>& indices);
 
 } // namespace pitwright

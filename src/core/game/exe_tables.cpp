@@ -1,6 +1,7 @@
 #include "game/exe_tables.h"
 
 #include "model/conversions.h"
+#include "model/stored_records.h"
 
 #include <algorithm>
 
@@ -47,15 +48,11 @@ ExeLayout readExeTables(ByteReader& r, TeamSet& set, UserDialogs& dialogs) {
     }
 
     r.seek(o.helmetPositions, "helmet positions");
-    for (auto& t : set.teams) {
-        t.HP.z = helmetFromStored(r.f32("helmet positions"));
-        t.HP.y = helmetFromStored(r.f32("helmet positions"));
-    }
+    for (auto& t : set.teams)
+        t.HP = readHelmetRecord(r);
     r.seek(o.tcamPositions, "T-cam positions");
-    for (auto& t : set.teams) {
-        t.TC.z = tcZFromStored(r.i16("T-cam positions"));
-        t.TC.y = tcYFromStored(r.i16("T-cam positions"));
-    }
+    for (auto& t : set.teams)
+        t.TC = readTCamRecord(r);
     r.seek(o.armColours, "arm colours");
     for (auto& t : set.teams)
         t.AC = colourFromStored(r.u32("arm colours"));
@@ -63,10 +60,8 @@ ExeLayout readExeTables(ByteReader& r, TeamSet& set, UserDialogs& dialogs) {
     set.wheelReference[0] = r.f32("wheel reference");
     set.wheelReference[1] = r.f32("wheel reference");
     r.seek(o.wheelPositions, "steering wheel positions");
-    for (auto& t : set.teams) {
-        t.EW.z = wheelFromStored(r.f32("steering wheel positions"));
-        t.EW.y = wheelFromStored(r.f32("steering wheel positions"));
-    }
+    for (auto& t : set.teams)
+        t.EW = readWheelRecord(r);
 
     r.seek(o.chase1, "chase cameras");
     set.cameras.chase[0] = cameraPosFromStored(r.i16("chase cameras"));
@@ -118,21 +113,14 @@ std::vector<Patch> exeTablePatches(const TeamSet& set, const ExeLayout& layout,
     w.u16(o.chase2, static_cast<std::uint16_t>(cameraPosToStored(set.cameras.chase[1])));
     Bytes& records = w.at(o.cameraRecords);
     for (int i = 0; i < kCameraCount; ++i) {
-        CameraRecord record = set.cameras.records[i];
-        if (i == kTCamRecord) {
-            // The T-Cam's height and distance follow team 0's T-cam position.
-            record.v[CamY] = set.teams[0].TC.y;
-            record.v[CamZ] = set.teams[0].TC.z;
-        }
+        const CameraRecord record = cameraRecordAsWritten(set, i);
         for (int p = 0; p < kCameraValueCount; ++p)
             putU16(records, static_cast<std::uint16_t>(cameraValueToStored(p, record.v[p])));
     }
 
     Bytes& wheels = w.at(o.wheelPositions);
-    for (const auto& t : set.teams) {
-        putF32(wheels, wheelToStored(t.EW.z));
-        putF32(wheels, wheelToStored(t.EW.y));
-    }
+    for (const auto& t : set.teams)
+        putWheelRecord(wheels, t.EW);
 
     // Only the known builds have their carshape names where we look for them.
     for (int t = 0; layout.recognisedBuild() && t < kTeamCount; ++t) {
@@ -144,15 +132,11 @@ std::vector<Patch> exeTablePatches(const TeamSet& set, const ExeLayout& layout,
     }
 
     Bytes& tcam = w.at(o.tcamPositions);
-    for (const auto& t : set.teams) {
-        putU16(tcam, static_cast<std::uint16_t>(tcZToStored(t.TC.z)));
-        putU16(tcam, static_cast<std::uint16_t>(tcYToStored(t.TC.y)));
-    }
+    for (const auto& t : set.teams)
+        putTCamRecord(tcam, t.TC);
     Bytes& helmets = w.at(o.helmetPositions);
-    for (const auto& t : set.teams) {
-        putF32(helmets, helmetToStored(t.HP.z));
-        putF32(helmets, helmetToStored(t.HP.y));
-    }
+    for (const auto& t : set.teams)
+        putHelmetRecord(helmets, t.HP);
     Bytes& arms = w.at(o.armColours);
     for (const auto& t : set.teams)
         putU32(arms, armColourToStored(t.AC));

@@ -1,8 +1,11 @@
 #include "game/tyre_brands.h"
 
+#include "app/text.h"
 #include "game/state_file.h"
 #include "model/conversions.h"
 #include "model/defaults.h"
+
+#include <algorithm>
 
 namespace pitwright {
 
@@ -96,6 +99,15 @@ void ApplyDefaultBrands(TeamSet& set, UserDialogs& dialogs) {
     dialogs.setStatus(kStatusDefaultBrands);
 }
 
+void reportRefusedBrands(std::vector<int> teams, const std::string& fileName,
+                         UserDialogs& dialogs) {
+    if (teams.empty())
+        return;
+    std::sort(teams.begin(), teams.end()); // team files list teams highest first
+    dialogs.showMessage(fileName + ": the tyre brand of team(s) " + indexList(teams) +
+                        " is out of range; they keep their brand.");
+}
+
 std::vector<int> ApplyTyreSet(TeamSet& set, const std::array<std::int16_t, kTeamCount>& brands,
                               UserDialogs& dialogs, const std::string& fileName) {
     std::vector<int> refused;
@@ -105,13 +117,7 @@ std::vector<int> ApplyTyreSet(TeamSet& set, const std::array<std::int16_t, kTeam
         else
             refused.push_back(t);
     }
-    if (!refused.empty()) {
-        std::string teams;
-        for (int t : refused)
-            teams += (teams.empty() ? "" : ", ") + std::to_string(t);
-        dialogs.showMessage(fileName + ": the tyre brand of team(s) " + teams +
-                            " is out of range; they keep their brand.");
-    }
+    reportRefusedBrands(refused, fileName, dialogs);
     dialogs.setStatus(kStatusTyreSetLoaded);
     return refused;
 }

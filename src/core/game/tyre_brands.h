@@ -38,6 +38,9 @@ std::string ReadExeTyreBrand(const fs::path& exe, const ExeLayout& layout);
 void ReadTyreBrands(Editor& editor);
 void WriteTyreBrands(Editor& editor);
 void ApplyDefaultBrands(TeamSet& set, UserDialogs& dialogs);
+// One message naming the teams of fileName whose brand index was out of
+// range (nothing when there are none).
+void reportRefusedBrands(std::vector<int> teams, const std::string& fileName, UserDialogs& dialogs);
 // Applies a decoded tyre set: teams whose index lies outside their range keep
 // their brand, and one message names them. Returns those teams.
 std::vector<int> ApplyTyreSet(TeamSet& set, const std::array<std::int16_t, kTeamCount>& brands,

@@ -1,6 +1,7 @@
 #include "perf/perf_files.h"
 
 #include "app/text.h"
+#include "game/tyre_brands.h"
 #include "model/conversions.h"
 
 #include <stdexcept>
@@ -103,24 +104,16 @@ struct Filler {
             refusedGears.push_back(t);
     }
     void brand(int t, int index) {
-        if (index >= 0 && index <= (t == 1 ? 2 : 1))
+        if (brandInRange(t, index))
             set.teams[idx(t)].TT = index;
         else
             refusedBrands.push_back(t);
     }
     void report(const std::string& fileName, UserDialogs& dialogs) const {
-        auto list = [](const std::vector<int>& teams) {
-            std::string out;
-            for (int t : teams)
-                out += (out.empty() ? "" : ", ") + std::to_string(t);
-            return out;
-        };
-        if (!refusedBrands.empty())
-            dialogs.showMessage(fileName + ": the tyre brand of team(s) " + list(refusedBrands) +
-                                " is out of range; they keep their brand.");
+        reportRefusedBrands(refusedBrands, fileName, dialogs);
         if (!refusedGears.empty())
-            dialogs.showMessage(fileName + ": the gear count of team(s) " + list(refusedGears) +
-                                " is not 6 or 7; they keep their gears.");
+            dialogs.showMessage(fileName + ": the gear count of team(s) " +
+                                indexList(refusedGears) + " is not 6 or 7; they keep their gears.");
     }
 };
 

@@ -1,5 +1,7 @@
 #include "preview/camtextures.h"
 
+#include "preview/gp4_material_rules.h"
+
 #include "demo/demo_models.h"
 #include "model/defaults.h"
 #include "preview/picture_writer.h"
@@ -140,8 +142,7 @@ const char* sidewallTexture(int brand) {
 }
 
 std::string camTextureBaseName(std::string_view textureName) {
-    const std::size_t keep = textureName.size() >= 3 ? textureName.size() - 3 : 0;
-    return std::string(textureName.substr(0, keep)) + "tga";
+    return textureFileName(textureName, "tga");
 }
 
 bool hasFlipSignature(std::span<const std::uint8_t> fileEnd) {

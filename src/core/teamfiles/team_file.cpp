@@ -5,6 +5,7 @@
 #include "game/tyre_brands.h"
 #include "io/byte_reader.h"
 #include "model/conversions.h"
+#include "model/stored_records.h"
 
 #include <algorithm>
 
@@ -20,19 +21,6 @@ void applyBrand(TeamSet& set, int t, long long index, std::vector<int>& refused)
         set.teams[static_cast<std::size_t>(t)].TT = static_cast<int>(index);
     else
         refused.push_back(t);
-}
-
-// Worded as the tyre set's message, so both files report alike.
-void reportRefusedBrands(std::vector<int> refused, const std::string& fileName,
-                         UserDialogs& dialogs) {
-    if (refused.empty())
-        return;
-    std::sort(refused.begin(), refused.end()); // the file lists teams highest first
-    std::string teams;
-    for (int t : refused)
-        teams += (teams.empty() ? "" : ", ") + std::to_string(t);
-    dialogs.showMessage(fileName + ": the tyre brand of team(s) " + teams +
-                        " is out of range; they keep their brand.");
 }
 
 std::int16_t wrap16(int v) {
@@ -73,13 +61,9 @@ void readTeamCamera(ByteReader& r, TeamSet& set, int k) {
 }
 
 void writeTeamCamera(Bytes& out, const TeamSet& set, int k) {
-    const CameraRecord& rec = set.cameras.records[static_cast<std::size_t>(k)];
+    const CameraRecord rec = cameraRecordAsWritten(set, k);
     for (int p = 0; p < kCameraValueCount; ++p) {
         int v = rec.v[static_cast<std::size_t>(p)];
-        if (k == kTCamRecord && p == CamY)
-            v = set.teams[0].TC.y;
-        if (k == kTCamRecord && p == CamZ)
-            v = set.teams[0].TC.z;
         if (k == kCockpitRecord && p == CamY)
             v -= kCockpitYOffset;
         if (p >= CamDir && p <= CamRoll)
@@ -92,33 +76,22 @@ void writeTeamCamera(Bytes& out, const TeamSet& set, int k) {
 // --- Per-team items in their stored forms. ---
 
 void readTCam(ByteReader& r, TeamSet& set, int t) {
-    std::int16_t first = r.i16("T-cam position");
-    std::int16_t second = r.i16("T-cam position");
-    team(set, t).TC = {tcYFromStored(second), tcZFromStored(first)};
+    team(set, t).TC = readTCamRecord(r);
 }
 void writeTCam(Bytes& out, const TeamSet& set, int t) {
-    putU16(out, static_cast<std::uint16_t>(tcZToStored(team(set, t).TC.z)));
-    putU16(out, static_cast<std::uint16_t>(tcYToStored(team(set, t).TC.y)));
+    putTCamRecord(out, team(set, t).TC);
 }
-
 void readHelmet(ByteReader& r, TeamSet& set, int t) {
-    float z = r.f32("helmet position");
-    float y = r.f32("helmet position");
-    team(set, t).HP = {helmetFromStored(y), helmetFromStored(z)};
+    team(set, t).HP = readHelmetRecord(r);
 }
 void writeHelmet(Bytes& out, const TeamSet& set, int t) {
-    putF32(out, helmetToStored(team(set, t).HP.z));
-    putF32(out, helmetToStored(team(set, t).HP.y));
+    putHelmetRecord(out, team(set, t).HP);
 }
-
 void readWheel(ByteReader& r, TeamSet& set, int t) {
-    float z = r.f32("steering wheel position");
-    float y = r.f32("steering wheel position");
-    team(set, t).EW = {wheelFromStored(y), wheelFromStored(z)};
+    team(set, t).EW = readWheelRecord(r);
 }
 void writeWheel(Bytes& out, const TeamSet& set, int t) {
-    putF32(out, wheelToStored(team(set, t).EW.z));
-    putF32(out, wheelToStored(team(set, t).EW.y));
+    putWheelRecord(out, team(set, t).EW);
 }
 
 void readArm(ByteReader& r, TeamSet& set, int t) {
@@ -387,15 +360,10 @@ bool loadCameraSetFile(std::span<const std::uint8_t> bytes, const std::string& f
 Bytes cameraSetBytes(const TeamSet& set) {
     Bytes out;
     for (int k = 0; k < kCameraCount; ++k) {
-        const auto& rec = set.cameras.records[static_cast<std::size_t>(k)];
-        for (int p = 0; p < kCameraValueCount; ++p) {
-            int v = rec.v[static_cast<std::size_t>(p)];
-            if (k == kTCamRecord && p == CamY)
-                v = set.teams[0].TC.y;
-            if (k == kTCamRecord && p == CamZ)
-                v = set.teams[0].TC.z;
-            putU16(out, static_cast<std::uint16_t>(cameraValueToStored(p, v)));
-        }
+        const CameraRecord rec = cameraRecordAsWritten(set, k);
+        for (int p = 0; p < kCameraValueCount; ++p)
+            putU16(out, static_cast<std::uint16_t>(
+                            cameraValueToStored(p, rec.v[static_cast<std::size_t>(p)])));
     }
     for (int chase : set.cameras.chase)
         putU16(out, static_cast<std::uint16_t>(cameraPosToStored(chase)));

@@ -2,6 +2,7 @@
 
 #include "app/text.h"
 #include "model/defaults.h"
+#include "preview/gp4_material_rules.h"
 #include "preview/gp4_model.h"
 
 #include <algorithm>
@@ -23,11 +24,6 @@ std::optional<std::size_t> findIn(const std::vector<std::string>& shortNames,
         if (equalsNoCase(shortNames[i], name))
             return i;
     return std::nullopt;
-}
-
-std::string textureFileName(const std::string& texture) {
-    std::string stem = texture.size() >= 3 ? texture.substr(0, texture.size() - 3) : "";
-    return stem + "tex";
 }
 
 } // namespace
@@ -126,7 +122,7 @@ bool CarArchive::CheckCarshapeTextures(const fs::path& path, const TeamCarshapes
             }
         }
         for (const std::string& texture : textures) {
-            std::string t = textureFileName(texture);
+            std::string t = textureFileName(texture, "tex");
             if (!FindEntry(t)) {
                 missing.push_back(t + ";" + s);
                 if (!FindEntry("hi_" + t))
