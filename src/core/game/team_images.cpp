@@ -19,14 +19,6 @@ void swapSlots(TeamImages& images, int a, int b) {
     std::swap(images.names[static_cast<std::size_t>(a)], images.names[static_cast<std::size_t>(b)]);
 }
 
-// The read-only mark would stop the replacement on some systems; the
-// exchange clears it first, as the game's files may carry it.
-void clearReadOnly(const fs::path& file) {
-    std::error_code ec;
-    if (fs::exists(file, ec))
-        fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, ec);
-}
-
 fs::path slotFile(const fs::path& folder, int name) {
     return resolveNoCase(folder, gpiFileName(name));
 }

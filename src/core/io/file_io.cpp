@@ -50,6 +50,12 @@ std::uint64_t sizeOfOpen(std::FILE* f, const fs::path& path) {
 
 } // namespace
 
+void clearReadOnly(const fs::path& path) {
+    std::error_code ec;
+    if (fs::exists(path, ec))
+        fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
+}
+
 std::uint64_t fileSizeOf(const fs::path& path) {
     std::error_code ec;
     auto size = fs::file_size(path, ec);

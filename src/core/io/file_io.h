@@ -42,6 +42,11 @@ struct Patch {
 
 std::string displayName(const fs::path& path);
 
+// Gives an existing file the owner's write permission before it is written,
+// as clearing its read-only mark does on the game's own platform. A missing
+// file is left missing.
+void clearReadOnly(const fs::path& path);
+
 // Reads the whole file; FileError when it is missing or unreadable.
 Bytes readWholeFile(const fs::path& path);
 // Reads size bytes at offset; FileError when the file is shorter.

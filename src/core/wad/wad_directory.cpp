@@ -102,9 +102,4 @@ WadName wadNameField(const std::string& name) {
     return field;
 }
 
-void clearReadOnly(const fs::path& path) {
-    std::error_code ec;
-    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
-}
-
 } // namespace pitwright

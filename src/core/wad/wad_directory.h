@@ -56,8 +56,4 @@ std::string wadShortName(const WadName& raw);
 // name's bytes followed by zero bytes; FileError when it does not fit.
 WadName wadNameField(const std::string& name);
 
-// Gives an archive file the owner's write permission before it is written,
-// as clearing its read-only mark does on the game's own platform.
-void clearReadOnly(const fs::path& path);
-
 } // namespace pitwright
