@@ -6,6 +6,7 @@
 #include "game/tyre_brands.h"
 #include "model/conversions.h"
 #include "model/defaults.h"
+#include "model/group_defaults.h"
 
 #include <cstring>
 
@@ -36,47 +37,34 @@ constexpr int kDetails[kCameraCount][4] = {{0, 0, 0, 0}, {1, 1, 1, 1}, {0, 0, 0,
                                            {0, 0, 0, 0}, {1, 1, 1, 1}, {0, 0, 0, 0}, {1, 1, 1, 1},
                                            {0, 0, 0, 0}, {2, 2, 1, 1}, {2, 2, 1, 1}, {1, 1, 1, 1}};
 
+// The demo files are written without anyone to tell.
+class SilentDialogs : public UserDialogs {
+public:
+    void showMessage(const std::string&, const std::string&) override {}
+    bool askYesCancel(const std::string&, const std::string&) override { return false; }
+    std::optional<FileChoice> chooseOpenFile(const FileDialogRequest&) override { return {}; }
+    std::optional<FileChoice> chooseSaveFile(const FileDialogRequest&) override { return {}; }
+    std::optional<std::uint32_t> chooseColour(std::uint32_t, std::uint32_t) override { return {}; }
+    void setStatus(const std::string&) override {}
+};
+
+// The game's own values: the editor's default groups, the detail columns
+// above, and the carshape names as the game spells them.
 TeamSet gameDefaults() {
     TeamSet set;
-    for (int i = 0; i < kCameraCount; ++i) {
-        const auto& c = Defaults::Cameras[i];
-        auto& v = set.cameras.records[i].v;
-        v = {c.x,
-             c.z,
-             c.y,
-             c.dir,
-             c.pitch,
-             c.roll,
-             kDetails[i][0],
-             kDetails[i][1],
-             kDetails[i][2],
-             kDetails[i][3]};
-    }
-    set.cameras.chase = Defaults::Chase;
-    set.cockpit = Defaults::cockpit();
-    for (int t = 0; t < kTeamCount; ++t) {
-        auto& team = set.teams[t];
-        team.TN = Defaults::TeamNames[t];
-        team.EN = Defaults::EngineNames[t];
-        team.Slot = Defaults::Carshapes[t];
-        team.PQ = Defaults::PQ[t];
-        team.PR = Defaults::PR[t];
-        team.FA = Defaults::FA[t];
-        team.CG = Defaults::CG[t];
-        team.TT = Defaults::Brands[t];
-        team.AC = Defaults::AC[t];
-        team.RC = Defaults::RC[t];
-        team.HP = Defaults::HP[t];
-        team.EW = {Defaults::EW[t].y, Defaults::EW[t].z};
-        team.TC = Defaults::TC[t];
-    }
-    for (int d = 0; d < kDriverCount; ++d) {
-        auto& driver = set.drivers[d];
-        driver.NB = Defaults::NB[d];
-        driver.DN = Defaults::DriverNames[d];
-        driver.QA = driver.RA = Defaults::Ability[d];
-        driver.QV = driver.RV = Defaults::Variation[d];
-    }
+    for (int i = 0; i < kCameraCount; ++i)
+        for (int c = 0; c < 4; ++c)
+            set.cameras.records[i].v[CamCarRear + c] = kDetails[i][c];
+    SilentDialogs quiet;
+    DefaultsContext ctx(set, quiet);
+    for (DefaultGroup g :
+         {DefaultGroup::Cameras, DefaultGroup::Cockpit, DefaultGroup::TCam, DefaultGroup::Wheel,
+          DefaultGroup::Helmets, DefaultGroup::Arms, DefaultGroup::Rims, DefaultGroup::Brands,
+          DefaultGroup::TeamNames, DefaultGroup::TeamData, DefaultGroup::DriverNames,
+          DefaultGroup::DriverData})
+        applyDefaults(g, ctx);
+    for (int t = 0; t < kTeamCount; ++t)
+        set.teams[t].Slot = Defaults::Carshapes[t];
     set.switches.available = true;
     return set;
 }
