@@ -33,16 +33,11 @@ std::vector<std::string> splitCommas(const std::string& text) {
 }
 
 int indexArg(const std::string& text, int count, const std::string& option) {
-    std::size_t used = 0;
-    int value = -1;
-    try {
-        value = std::stoi(text, &used);
-    } catch (const std::exception&) {
-    }
-    if (used != text.size() || value < 0 || value >= count)
+    auto value = parseIndex(text, count);
+    if (!value)
         throw ChangesError(option + ": \"" + text + "\" is not an index from 0 to " +
                            std::to_string(count - 1));
-    return value;
+    return *value;
 }
 
 std::pair<int, int> pairArg(const std::string& text, int count, const std::string& option) {

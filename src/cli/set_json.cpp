@@ -1,6 +1,7 @@
 #include "set_json.h"
 
 #include "game/tyre_brands.h"
+#include "perf/driver_ops.h"
 
 #include <algorithm>
 #include <climits>
@@ -118,15 +119,10 @@ void eachIndexed(const Json& v, const std::string& where, int count,
         refuse(where, "expected an array or an object keyed by index");
     for (auto it = v.begin(); it != v.end(); ++it) {
         const std::string& key = it.key();
-        std::size_t used = 0;
-        int index = -1;
-        try {
-            index = std::stoi(key, &used);
-        } catch (const std::exception&) {
-        }
-        if (used != key.size() || index < 0 || index >= count)
+        auto index = parseIndex(key, count);
+        if (!index)
             refuse(where + "." + key, "index must run from 0 to " + std::to_string(count - 1));
-        apply(index, it.value(), where + "[" + key + "]");
+        apply(*index, it.value(), where + "[" + key + "]");
     }
 }
 
@@ -235,6 +231,13 @@ void applyImageSwaps(TeamImages& images, const Json& v, const std::string& where
 }
 
 } // namespace
+
+std::optional<int> parseIndex(std::string_view text, int count) {
+    auto value = parseInteger(text);
+    if (!value || *value < 0 || *value >= count)
+        return std::nullopt;
+    return value;
+}
 
 Json toJson(const Editor& editor) {
     const TeamSet& s = editor.set;

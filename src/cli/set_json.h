@@ -5,7 +5,9 @@
 #include "game/editor.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 namespace pitwright::cli {
 
@@ -15,6 +17,9 @@ using Json = nlohmann::ordered_json;
 struct ChangesError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// A team, driver or camera index from text: a whole number in 0..count-1.
+std::optional<int> parseIndex(std::string_view text, int count);
 
 Json toJson(const Editor& editor);
 // Overlays changes onto the editor's TeamSet. Throws ChangesError, leaving

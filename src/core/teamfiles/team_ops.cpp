@@ -30,20 +30,9 @@ TeamValues take(const TeamSet& set, const CarshapeSlots& slots, int t) {
 
 void give(TeamSet& set, CarshapeSlots& slots, int t, const TeamValues& v) {
     TeamRecord& r = set.teams[idx(t)];
-    r.Slot = v.team.Slot;
-    r.AC = v.team.AC;
-    r.RC = v.team.RC;
-    r.HP = v.team.HP;
-    r.EW = v.team.EW;
-    r.TC = v.team.TC;
+    r = v.team; // every value of a team moves with it
     // Only team 1 may carry the third brand; any other team gets Michelin.
     r.TT = brandInRange(t, v.team.TT) ? v.team.TT : 1;
-    r.TN = v.team.TN;
-    r.EN = v.team.EN;
-    r.PQ = v.team.PQ;
-    r.PR = v.team.PR;
-    r.FA = v.team.FA;
-    r.CG = v.team.CG;
     slots.text[idx(t)] = v.slotText;
     set.drivers[idx(2 * t)] = v.drivers[0];
     set.drivers[idx(2 * t + 1)] = v.drivers[1];
