@@ -40,15 +40,52 @@ std::FILE* openExisting(const fs::path& path, const char* mode, const char* purp
 }
 
 std::uint64_t sizeOfOpen(std::FILE* f, const fs::path& path) {
-    if (std::fseek(f, 0, SEEK_END) != 0)
-        throw FileError(displayName(path), "cannot seek: " + systemReason());
-    long end = std::ftell(f);
+#ifdef _WIN32
+    const bool atEnd = ::_fseeki64(f, 0, SEEK_END) == 0;
+    const long long end = atEnd ? ::_ftelli64(f) : -1;
+#else
+    const bool atEnd = ::fseeko(f, 0, SEEK_END) == 0;
+    const long long end = atEnd ? static_cast<long long>(::ftello(f)) : -1;
+#endif
     if (end < 0)
         throw FileError(displayName(path), "cannot tell the size: " + systemReason());
     return static_cast<std::uint64_t>(end);
 }
 
 } // namespace
+
+bool seekTo(std::FILE* f, std::uint64_t pos) {
+#ifdef _WIN32
+    return ::_fseeki64(f, static_cast<__int64>(pos), SEEK_SET) == 0;
+#else
+    return ::fseeko(f, static_cast<off_t>(pos), SEEK_SET) == 0;
+#endif
+}
+
+bool syncToDisk(std::FILE* f) {
+#ifdef _WIN32
+    return ::_commit(::_fileno(f)) == 0;
+#else
+    return ::fsync(::fileno(f)) == 0;
+#endif
+}
+
+std::FILE* createTempBeside(const fs::path& target, fs::path& temp) {
+    fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::random_device rd;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        // Built by appending: GCC 12 at -O2 warns falsely on "." + string.
+        std::string name(".");
+        name += target.filename().string();
+        name += ".pw" + std::to_string(rd()) + ".tmp";
+        temp = dir / name;
+        // "x": fail rather than reuse a file that is already there.
+        if (std::FILE* f = std::fopen(temp.string().c_str(), "wbx"))
+            return f;
+    }
+    throw FileError(displayName(target), "cannot create a temporary file beside it: " +
+                                             systemReason() + "; nothing was written");
+}
 
 void clearReadOnly(const fs::path& path) {
     std::error_code ec;
@@ -74,8 +111,7 @@ Bytes readFileRange(const fs::path& path, std::uint64_t offset, std::size_t size
                             std::to_string(total) + " bytes, " + std::to_string(offset + size) +
                             " needed)");
     Bytes out(size);
-    if (std::fseek(file.f, static_cast<long>(offset), SEEK_SET) != 0 ||
-        (size && std::fread(out.data(), 1, size, file.f) != size))
+    if (!seekTo(file.f, offset) || (size && std::fread(out.data(), 1, size, file.f) != size))
         throw FileError(displayName(path), offset, "read failed: " + systemReason());
     return out;
 }
@@ -110,7 +146,7 @@ void patchFile(const fs::path& path, const std::vector<Patch>& patches) {
     for (const Patch& p : patches) {
         if (p.bytes.empty())
             continue;
-        if (std::fseek(file.f, static_cast<long>(p.offset), SEEK_SET) != 0 ||
+        if (!seekTo(file.f, p.offset) ||
             std::fwrite(p.bytes.data(), 1, p.bytes.size(), file.f) != p.bytes.size())
             throw FileError(displayName(path), p.offset, "write failed: " + systemReason());
     }
@@ -118,35 +154,12 @@ void patchFile(const fs::path& path, const std::vector<Patch>& patches) {
         throw FileError(displayName(path), "write failed: " + systemReason());
 }
 
-static void syncToDisk(std::FILE* f) {
-#ifdef _WIN32
-    ::_commit(::_fileno(f));
-#else
-    ::fsync(::fileno(f));
-#endif
-}
-
 void saveFileAtomically(const fs::path& path, const Bytes& data) {
-    fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    std::random_device rd;
     fs::path temp;
-    std::FILE* f = nullptr;
-    for (int attempt = 0; attempt < 8 && !f; ++attempt) {
-        std::string name = ".";
-        name += path.filename().string();
-        name += ".pw" + std::to_string(rd()) + ".tmp";
-        temp = dir / name;
-        std::error_code ec;
-        if (!fs::exists(temp, ec))
-            f = std::fopen(temp.string().c_str(), "wb");
-    }
-    if (!f)
-        throw FileError(displayName(path), "cannot create a temporary file: " + systemReason());
+    std::FILE* f = createTempBeside(path, temp);
     bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = ok && std::fflush(f) == 0;
+    ok = ok && std::fflush(f) == 0 && syncToDisk(f);
     std::string reason = ok ? std::string() : systemReason();
-    if (ok)
-        syncToDisk(f);
     std::fclose(f);
     std::error_code ec;
     if (ok) {

@@ -34,6 +34,15 @@ struct FileCloser {
     }
 };
 
+// 64-bit positioning and flushing to the disk, for every platform.
+bool seekTo(std::FILE* f, std::uint64_t pos);
+bool syncToDisk(std::FILE* f);
+
+// Creates a new, empty temporary file in target's folder (never an existing
+// one) and returns it open for writing; temp receives its path. Throws
+// FileError naming target.
+std::FILE* createTempBeside(const fs::path& target, fs::path& temp);
+
 // One range to overwrite inside an existing file.
 struct Patch {
     std::uint64_t offset = 0;

@@ -7,51 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <random>
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace pitwright {
 
 namespace {
 
 constexpr std::uint64_t kMaxOffset = std::numeric_limits<std::int32_t>::max();
-
-bool seekTo(std::FILE* f, std::uint64_t pos) {
-#ifdef _WIN32
-    return ::_fseeki64(f, static_cast<__int64>(pos), SEEK_SET) == 0;
-#else
-    return ::fseeko(f, static_cast<off_t>(pos), SEEK_SET) == 0;
-#endif
-}
-
-bool syncToDisk(std::FILE* f) {
-#ifdef _WIN32
-    return ::_commit(::_fileno(f)) == 0;
-#else
-    return ::fsync(::fileno(f)) == 0;
-#endif
-}
-
-std::FILE* createTemp(const fs::path& target, fs::path& temp) {
-    fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::random_device rd;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        // Built by appending: GCC 12 at -O2 warns falsely on "." + string.
-        std::string name(".");
-        name += target.filename().string();
-        name += ".pw" + std::to_string(rd()) + ".tmp";
-        temp = dir / name;
-        if (std::FILE* f = std::fopen(temp.string().c_str(), "wbx"))
-            return f;
-    }
-    throw FileError(displayName(target), "cannot create a temporary file beside it: " +
-                                             systemReason() + "; nothing was written");
-}
 
 Bytes directoryBytes(const std::vector<PlannedEntry>& plan) {
     Bytes out;
@@ -140,7 +101,7 @@ void rewriteArchive(const fs::path& path, const std::vector<PlannedEntry>& plan,
         throw FileError(file, "cannot be opened: " + systemReason() + "; nothing was written");
 
     fs::path temp;
-    FileCloser out{createTemp(target, temp)};
+    FileCloser out{createTempBeside(target, temp)};
     auto discard = [&] {
         if (out.f) {
             std::fclose(out.f);

@@ -14,10 +14,6 @@ std::string entryLabel(std::size_t index, const WadName& raw) {
     return "entry " + std::to_string(index) + " (\"" + wadFullName(raw) + "\")";
 }
 
-} // namespace
-
-namespace {
-
 std::uint64_t checkedDirectoryEnd(ByteReader& r, std::uint64_t fileSize) {
     if (fileSize < kWadHeaderSize)
         r.fail("not a car archive: the file holds " + std::to_string(fileSize) +
