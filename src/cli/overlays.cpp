@@ -2,7 +2,7 @@
 
 #include "set_json.h"
 
-#include "model/group_defaults.h"
+#include "editor/group_defaults.h"
 #include "perf/perf_files.h"
 #include "teamfiles/team_file.h"
 #include "teamfiles/team_ops.h"

@@ -1,4 +1,4 @@
-#include "model/group_defaults.h"
+#include "editor/group_defaults.h"
 
 #include "model/defaults.h"
 #include "support/fake_dialogs.h"

@@ -6,7 +6,7 @@
 #include "game/tyre_brands.h"
 #include "model/conversions.h"
 #include "model/defaults.h"
-#include "model/group_defaults.h"
+#include "editor/group_defaults.h"
 
 #include <cstring>
 

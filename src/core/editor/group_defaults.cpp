@@ -1,4 +1,4 @@
-#include "model/group_defaults.h"
+#include "editor/group_defaults.h"
 
 #include "app/text.h"
 #include "game/tyre_brands.h"
