@@ -112,8 +112,7 @@ int applyCommand(Session& s, const CLI::App* cmd, const std::string& changesPath
 int exportCommand(Session& s, const CLI::App* cmd, const std::string& out) {
     if (int rc = importWithOverlays(s, cmd))
         return rc;
-    pw::TeamSet set = s.editor.set;
-    pw::storeSlotTexts(s.editor.slots, set); // team files carry what the slots show
+    const pw::TeamSet set = pw::withSlotTexts(s.editor.set, s.editor.slots);
     std::string ext = pw::toLowerAscii(pw::fs::path(out).extension().string());
     bool ok = false;
     if (ext == ".car")

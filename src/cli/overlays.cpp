@@ -49,12 +49,8 @@ std::pair<int, int> pairArg(const std::string& text, int count, const std::strin
 
 bool loadTeamFileOverlay(const std::string& file, Editor& editor) {
     TeamFileLoad result = loadTeamFileAt(file, editor.set, editor.dialogs);
-    if (result.selectCarshapes && editor.archive.hasIndex())
-        SelectTeamCarshapes(editor.set, editor.archive.CarshapeList(), editor.slots,
-                            editor.dialogs);
-    else if (result.selectCarshapes)
-        for (int t = 0; t < kTeamCount; ++t)
-            editor.slots.text[t] = editor.set.teams[t].Slot;
+    if (result.selectCarshapes)
+        selectSlots(editor.set, editor.archive, editor.slots, editor.dialogs);
     return result.loaded;
 }
 
@@ -72,14 +68,7 @@ void defaultsOverlay(const std::string& name, Editor& editor) {
     auto group = defaultGroupFromName(name);
     if (!group)
         throw ChangesError("--defaults: unknown group \"" + name + "\"");
-    DefaultsContext ctx(editor.set, editor.dialogs);
-    ctx.exeLayoutRead = editor.layout.known() && editor.layout.build != 0;
-    ctx.drivers = &editor.drivers;
-    ctx.carshapeList = editor.archive.hasIndex() ? &editor.archive.CarshapeList() : nullptr;
-    ctx.slots = &editor.slots;
-    ctx.images = &editor.images;
-    ctx.defaultTyrePositions = [&] { DefaultTyrePositions(editor.set, editor.dialogs); };
-    applyDefaults(*group, ctx);
+    applyDefaults(*group, editor);
 }
 
 bool changeDriversOverlay(const std::string& text, Editor& editor) {

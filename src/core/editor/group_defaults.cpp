@@ -4,6 +4,7 @@
 #include "game/tyre_brands.h"
 #include "model/conversions.h"
 #include "model/defaults.h"
+#include "wad/tyre_positions.h"
 
 #include <array>
 
@@ -231,6 +232,22 @@ void applyDefaults(DefaultGroup group, DefaultsContext& ctx) {
         clearPendingImageSwaps(*ctx.images);
     DefaultTeam(ctx);
     ctx.dialogs.setStatus(kStatusDefaultAll);
+}
+
+DefaultsContext defaultsContext(Editor& editor) {
+    DefaultsContext ctx(editor.set, editor.dialogs);
+    ctx.exeLayoutRead = editor.layout.known() && editor.layout.build != 0;
+    ctx.drivers = &editor.drivers;
+    ctx.carshapeList = editor.archive.hasIndex() ? &editor.archive.CarshapeList() : nullptr;
+    ctx.slots = &editor.slots;
+    ctx.images = &editor.images;
+    ctx.defaultTyrePositions = [&editor] { DefaultTyrePositions(editor.set, editor.dialogs); };
+    return ctx;
+}
+
+void applyDefaults(DefaultGroup group, Editor& editor) {
+    DefaultsContext ctx = defaultsContext(editor);
+    applyDefaults(group, ctx);
 }
 
 } // namespace pitwright
