@@ -61,6 +61,10 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+bool endsWithNoCase(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && equalsNoCase(text.substr(text.size() - tail.size()), tail);
+}
+
 std::string indexList(const std::vector<int>& indices) {
     std::string out;
     for (int i : indices)

@@ -18,6 +18,9 @@ std::string fileNamePart(std::string_view path);
 std::string folderPart(std::string_view path);
 std::string toLowerAscii(std::string_view text);
 bool equalsNoCase(std::string_view a, std::string_view b);
+// Whether text ends with tail, ignoring ASCII case: how exchange files are
+// told apart by their extension.
+bool endsWithNoCase(std::string_view text, std::string_view tail);
 // "2, 5, 7": indices for a message.
 std::string indexList(const std::vector<int>& indices);
 

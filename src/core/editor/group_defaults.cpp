@@ -34,8 +34,7 @@ void defaultCameras(DefaultsContext& ctx) {
     if (!ctx.exeLayoutRead)
         cams.records[Defaults::kCamera4Record].v[CamZ] = Defaults::kCamera4ZBeforeImport;
     cams.chase = Defaults::Chase;
-    for (std::size_t i = 0; i < cams.virtualCam.size(); ++i)
-        cams.virtualCam[i] = Defaults::VirtualCam[i];
+    cams.virtualCam = defaultVirtualCam();
     ctx.dialogs.setStatus(kStatusDefaultCameras);
 }
 
@@ -217,7 +216,7 @@ void applyDefaults(DefaultGroup group, DefaultsContext& ctx) {
         DefaultTeam(ctx);
         return;
     case DefaultGroup::Ratio:
-        ctx.set.PerfRatio = Defaults::PerfRatio;
+        ctx.set.PerfRatio = settings_defaults::PerfRatio;
         return;
     case DefaultGroup::All:
         break;

@@ -131,7 +131,7 @@ void checkApplyTargets(const Editor& editor) {
     if (long brand = brandStringWriteOffset(editor.layout); brand >= 0)
         exeEnd = std::max<std::uint64_t>(exeEnd, brand + kBrandStringWidth);
     checkWritable(editor.exePath(), exeEnd);
-    if (auto state = findNoCase(editor.installation.gameFolder, "f1gstate.sav"))
+    if (auto state = findStateFile(editor.installation))
         checkWritable(*state, state_offsets::MinimumSize);
 }
 

@@ -188,7 +188,7 @@ TeamPictures readTeamPictures(const fs::path& folder, TeamImages& images, int te
 std::optional<TeamPictures> ImportGPIs(const SettingsStore& settings,
                                        const GameInstallation& installation, TeamImages& images,
                                        int team, UserDialogs& dialogs) {
-    if (!findNoCase(installation.gameFolder, "f1gstate.sav"))
+    if (!findStateFile(installation))
         return std::nullopt;
     return readTeamPictures(gpiFolder(settings, installation), images, team, dialogs);
 }

@@ -44,7 +44,7 @@ std::string ReadExeTyreBrand(const fs::path& exe, const ExeLayout& layout) {
 }
 
 void ReadTyreBrands(Editor& editor) {
-    auto state = findNoCase(editor.installation.gameFolder, "f1gstate.sav");
+    auto state = findStateFile(editor.installation);
     if (!state) {
         editor.dialogs.showMessage(kMsgBrandsNoStateImport);
         ApplyDefaultBrands(editor.set, editor.dialogs);
@@ -66,7 +66,7 @@ void ReadTyreBrands(Editor& editor) {
 }
 
 void WriteTyreBrands(Editor& editor) {
-    if (auto state = findNoCase(editor.installation.gameFolder, "f1gstate.sav")) {
+    if (auto state = findStateFile(editor.installation)) {
         std::vector<Patch> patches;
         for (int t = 0; t < kTeamCount; ++t) {
             int brand = editor.set.teams[t].TT;

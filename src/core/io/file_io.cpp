@@ -154,25 +154,44 @@ void patchFile(const fs::path& path, const std::vector<Patch>& patches) {
         throw FileError(displayName(path), "write failed: " + systemReason());
 }
 
-void saveFileAtomically(const fs::path& path, const Bytes& data) {
-    fs::path temp;
-    std::FILE* f = createTempBeside(path, temp);
-    bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = ok && std::fflush(f) == 0 && syncToDisk(f);
-    std::string reason = ok ? std::string() : systemReason();
-    std::fclose(f);
-    std::error_code ec;
-    if (ok) {
-        fs::rename(temp, path, ec);
-        if (ec) {
-            ok = false;
-            reason = ec.message();
-        }
+void discardTemp(FileCloser& temp, const fs::path& tempPath) {
+    if (temp.f) {
+        std::fclose(temp.f);
+        temp.f = nullptr;
     }
+    std::error_code ignored;
+    fs::remove(tempPath, ignored);
+}
+
+void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& target) {
+    bool ok = std::fflush(temp.f) == 0 && syncToDisk(temp.f);
+    ok = std::fclose(temp.f) == 0 && ok;
+    temp.f = nullptr;
     if (!ok) {
-        fs::remove(temp, ec);
+        std::string reason = systemReason();
+        discardTemp(temp, tempPath);
+        throw FileError(displayName(target), "cannot be written: " + reason);
+    }
+    std::error_code ec;
+    const fs::perms perms = fs::status(target, ec).permissions();
+    if (!ec && perms != fs::perms::unknown)
+        fs::permissions(tempPath, perms | fs::perms::owner_write, ec);
+    fs::rename(tempPath, target, ec);
+    if (ec) {
+        discardTemp(temp, tempPath);
+        throw FileError(displayName(target), "cannot be replaced: " + ec.message());
+    }
+}
+
+void saveFileAtomically(const fs::path& path, const Bytes& data) {
+    fs::path tempPath;
+    FileCloser temp{createTempBeside(path, tempPath)};
+    if (!data.empty() && std::fwrite(data.data(), 1, data.size(), temp.f) != data.size()) {
+        std::string reason = systemReason();
+        discardTemp(temp, tempPath);
         throw FileError(displayName(path), "cannot be written: " + reason);
     }
+    replaceWithTemp(temp, tempPath, path);
 }
 
 std::optional<fs::path> findNoCase(const fs::path& dir, const std::string& name) {

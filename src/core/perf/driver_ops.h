@@ -35,6 +35,12 @@ struct DriverEditState {
     void clearMarks();
 };
 
+// The number a driver's field holds (NB, QA, QV, RA, RV; DN is text and
+// gives QA), and a value cut to the width the game stores that field in:
+// one byte for NB, 16 bits for the others.
+int& driverNumber(DriverRecord& driver, DriverField field);
+int fitDriverNumber(DriverField field, int value);
+
 // A decimal integer as the entries take it: optional leading spaces and
 // sign, digits, nothing after. Empty for anything else or out of int range.
 std::optional<int> parseInteger(std::string_view text);

@@ -225,14 +225,11 @@ void readOldLayout(ByteReader& r, TeamSet& set) {
 } // namespace
 
 TeamFileKind teamFileKind(std::string_view name) {
-    if (name.size() < 3)
-        return TeamFileKind::Other;
-    std::string ext = toLowerAscii(name.substr(name.size() - 3));
-    if (ext == "car")
+    if (endsWithNoCase(name, "car"))
         return TeamFileKind::Team;
-    if (ext == "cam")
+    if (endsWithNoCase(name, "cam"))
         return TeamFileKind::CameraSet;
-    if (ext == "tyr")
+    if (endsWithNoCase(name, "tyr"))
         return TeamFileKind::TyreSet;
     return TeamFileKind::Other;
 }

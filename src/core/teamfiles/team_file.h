@@ -23,7 +23,6 @@ inline constexpr const char* kStatusTeamLoaded = "All Team settings have been lo
 inline constexpr const char* kStatusCamsetLoaded = "All Camset's Datas have been loaded.";
 inline constexpr const char* kStatusTeamSaved = "All Team Datas have been saved";
 inline constexpr const char* kStatusCamerasSaved = "All Cameras have been saved";
-inline constexpr const char* kStatusTyreSetLoadedText = "Tyre Set loaded";
 
 inline constexpr std::uint16_t kTeamFileVersion = 4;
 inline constexpr std::size_t kOldTeamFileSize = 556;
