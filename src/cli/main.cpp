@@ -10,7 +10,6 @@
 #include "demo/demo_game.h"
 #include "game/import_apply.h"
 #include "perf/perf_files.h"
-#include "preview/camtextures.h"
 #include "teamfiles/team_file.h"
 #include "wad/wad_directory.h"
 
@@ -245,7 +244,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (*camCmd) {
-            pw::writeCamTextures(camDir);
+            pw::demo::writeDemoCamTextures(camDir);
             return 0;
         }
     } catch (const pw::cli::ChangesError& e) {

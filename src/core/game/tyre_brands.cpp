@@ -9,13 +9,6 @@
 
 namespace pitwright {
 
-int maxBrandIndex(int team) {
-    return team == 1 ? 2 : 1;
-}
-bool brandInRange(int team, int index) {
-    return index >= 0 && index <= maxBrandIndex(team);
-}
-
 int BrandFromCode(std::uint32_t code) {
     return code == BrandCodes[0] ? 0 : 1;
 }
@@ -97,15 +90,6 @@ void ApplyDefaultBrands(TeamSet& set, UserDialogs& dialogs) {
     for (int t = 0; t < kTeamCount; ++t)
         set.teams[t].TT = Defaults::Brands[t];
     dialogs.setStatus(kStatusDefaultBrands);
-}
-
-void reportRefusedBrands(std::vector<int> teams, const std::string& fileName,
-                         UserDialogs& dialogs) {
-    if (teams.empty())
-        return;
-    std::sort(teams.begin(), teams.end()); // team files list teams highest first
-    dialogs.showMessage(fileName + ": the tyre brand of team(s) " + indexList(teams) +
-                        " is out of range; they keep their brand.");
 }
 
 std::vector<int> ApplyTyreSet(TeamSet& set, const std::array<std::int16_t, kTeamCount>& brands,

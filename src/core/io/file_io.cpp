@@ -1,6 +1,6 @@
 #include "io/file_io.h"
 
-#include "app/text.h"
+#include "io/ascii_case.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/user_dialogs.h"
-#include "game/team_images.h"
+#include "model/image_table.h"
 #include "model/team_set.h"
 #include "perf/perf_calc.h"
 

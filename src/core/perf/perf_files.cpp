@@ -1,7 +1,7 @@
 #include "perf/perf_files.h"
 
 #include "app/text.h"
-#include "game/tyre_brands.h"
+#include "model/brand_rules.h"
 #include "model/conversions.h"
 
 #include <stdexcept>
