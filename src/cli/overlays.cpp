@@ -55,13 +55,9 @@ bool loadTeamFileOverlay(const std::string& file, Editor& editor) {
 }
 
 bool loadPerfFileOverlay(const std::string& file, Editor& editor) {
-    PerfFormat format = perfFileFormat(file);
-    if (format == PerfFormat::Unknown)
+    if (perfFileFormat(file) == PerfFormat::Unknown)
         throw ChangesError("--perf-file: " + file + " is neither a .txt nor a .g4p file");
-    Bytes bytes = readWholeFile(file);
-    std::string text(bytes.begin(), bytes.end());
-    return loadPerformanceFile(text, displayName(file), format, editor.set, editor.drivers,
-                               editor.perfList, editor.dialogs);
+    return loadPerformanceFileAt(file, editor.set, editor.drivers, editor.perfList, editor.dialogs);
 }
 
 void defaultsOverlay(const std::string& name, Editor& editor) {

@@ -36,8 +36,8 @@ void Swapfiles(const fs::path& a, const fs::path& b, const fs::path& temp,
     clearReadOnly(temp);
     // Both pictures are held before anything is written, so a failure at
     // any step can leave, or put back, both files as they were.
-    const Bytes pictureA = readWholeFile(a);
-    const Bytes pictureB = readWholeFile(b);
+    const Bytes pictureA = readWholeFile(a, kMaxGpiFileSize, "a picture file");
+    const Bytes pictureB = readWholeFile(b, kMaxGpiFileSize, "a picture file");
     replace(temp, pictureB);
     replace(b, pictureA);
     try {

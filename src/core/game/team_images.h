@@ -27,6 +27,9 @@ inline constexpr int kPortraitHeight = 256;
 inline constexpr int kGridCarWidth = 200;
 inline constexpr int kGridCarHeight = 49;
 inline constexpr int kGpiBytesPerPixel = 4;
+// A picture file holds a portrait (the larger kind) or a grid car.
+inline constexpr std::uint64_t kMaxGpiFileSize =
+    std::uint64_t{kPortraitWidth} * kPortraitHeight * kGpiBytesPerPixel;
 // The middle step of every exchange, left in the images folder afterwards.
 inline constexpr const char* kSwapTempFile = "0.gpi";
 

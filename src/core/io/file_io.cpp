@@ -117,8 +117,16 @@ Bytes readFileRange(const fs::path& path, std::uint64_t offset, std::size_t size
 }
 
 Bytes readWholeFile(const fs::path& path) {
+    return readWholeFile(path, ~std::uint64_t{0}, "");
+}
+
+Bytes readWholeFile(const fs::path& path, std::uint64_t maxSize, const std::string& kind) {
     FileCloser file{openExisting(path, "rb", "")};
     std::uint64_t total = sizeOfOpen(file.f, path);
+    if (total > maxSize)
+        throw FileError(displayName(path), "is larger than " + kind + " can be (" +
+                                               std::to_string(total) + " bytes, at most " +
+                                               std::to_string(maxSize) + "); nothing was read");
     Bytes out(static_cast<std::size_t>(total));
     std::rewind(file.f);
     if (total && std::fread(out.data(), 1, out.size(), file.f) != out.size())

@@ -67,6 +67,10 @@ void clearReadOnly(const fs::path& path);
 
 // Reads the whole file; FileError when it is missing or unreadable.
 Bytes readWholeFile(const fs::path& path);
+// The same for a file no larger than maxSize, the most a file of its kind
+// can hold: a larger one is refused before anything is read, with a
+// FileError saying it is larger than kind ("a team file") can be.
+Bytes readWholeFile(const fs::path& path, std::uint64_t maxSize, const std::string& kind);
 // Reads size bytes at offset; FileError when the file is shorter.
 Bytes readFileRange(const fs::path& path, std::uint64_t offset, std::size_t size, const char* what);
 std::uint64_t fileSizeOf(const fs::path& path);

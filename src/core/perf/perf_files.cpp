@@ -368,18 +368,23 @@ bool LoadPerformanceFile(SettingsStore& settings, UserDialogs& dialogs, TeamSet&
     if (!choice || choice->path.empty())
         return false;
     settings.writeString(SettingsPlace::Program, "LoadPerfsPath", choice->path);
-    PerfFormat format = perfFileFormat(choice->path);
+    return loadPerformanceFileAt(choice->path, set, state, list, dialogs);
+}
+
+bool loadPerformanceFileAt(const fs::path& path, TeamSet& set, DriverEditState& state,
+                           PerfList& list, UserDialogs& dialogs) {
+    PerfFormat format = perfFileFormat(path.string());
     Bytes bytes;
     if (format != PerfFormat::Unknown) {
         try {
-            bytes = readWholeFile(choice->path);
+            bytes = readWholeFile(path, kMaxPerfFileSize, "a performance file");
         } catch (const FileError& e) {
             dialogs.showMessage(e.what());
             return false;
         }
     }
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return loadPerformanceFile(text, displayName(choice->path), format, set, state, list, dialogs);
+    return loadPerformanceFile(text, displayName(path), format, set, state, list, dialogs);
 }
 
 bool SavePerformanceFile(SettingsStore& settings, UserDialogs& dialogs, const TeamSet& set,

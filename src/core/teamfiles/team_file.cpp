@@ -398,7 +398,18 @@ TeamFileLoad loadTeamFileAt(const fs::path& path, TeamSet& set, UserDialogs& dia
         return result;
     Bytes bytes;
     try {
-        bytes = readWholeFile(path);
+        switch (kind) {
+        case TeamFileKind::Team:
+            bytes = readWholeFile(path, std::max(kMaxTeamFileSize, kOldTeamFileWithCockpitSize),
+                                  "a team file");
+            break;
+        case TeamFileKind::CameraSet:
+            bytes = readWholeFile(path, kCameraSetFileSize, "a camera set");
+            break;
+        default:
+            bytes = readWholeFile(path, kTyreSetFileSize, "a tyre set");
+            break;
+        }
     } catch (const FileError& e) {
         dialogs.showMessage(e.what());
         return result;
