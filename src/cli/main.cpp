@@ -11,7 +11,6 @@
 #include "demo/demo_game.h"
 #include "game/import_apply.h"
 #include "perf/perf_files.h"
-#include "preview/camtextures.h"
 #include "teamfiles/team_file.h"
 #include "wad/wad_directory.h"
 
@@ -134,8 +133,7 @@ int exportCommand(Session& s, const CLI::App* cmd, const std::string& out) {
         return rc;
     if (!collectFields(s))
         return 1;
-    pw::TeamSet set = s.editor.set;
-    pw::storeSlotTexts(s.editor.slots, set); // team files carry what the slots show
+    const pw::TeamSet set = pw::withSlotTexts(s.editor.set, s.editor.slots);
     std::string ext = pw::toLowerAscii(pw::fs::path(out).extension().string());
     bool ok = false;
     if (ext == ".car")
@@ -186,7 +184,11 @@ int deleteCarshape(Session& s, const CLI::App* cmd, const std::string& name) {
                        pw::gp4TextureNameReader(), s.editor.settledCount, s.dialogs);
     if (!s.dialogs.lastStatus.empty())
         std::cerr << "status: " << s.dialogs.lastStatus << '\n';
-    return outcome.deleted ? 0 : 1;
+    if (!outcome.deleted) {
+        s.dialogs.showMessage("carshape \"" + name + "\" was not deleted", "");
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -256,7 +258,7 @@ int main(int argc, char** argv) {
         session = std::make_unique<Session>(opts);
         return *session;
     };
-    try {
+    auto run = [&]() -> int {
         if (*dumpCmd)
             return dump(open(dumpOpts), dumpCmd, dumpForm);
         if (*applyCmd)
@@ -274,15 +276,29 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (*camCmd) {
-            pw::writeCamTextures(camDir);
+            pw::demo::writeDemoCamTextures(camDir);
             return 0;
         }
+        return 1;
+    };
+    // Every failure ends with a message and a non-zero exit, whatever stopped it.
+    try {
+        int rc = run();
+        if (rc != 0 && (!session || session->dialogs.messages.empty()))
+            std::cerr << "message: " << app.get_subcommands().front()->get_name() << " failed\n";
+        return rc;
     } catch (const pw::cli::ChangesError& e) {
         std::cerr << "message: changes refused: " << e.what() << '\n';
         return 3;
     } catch (const pw::FileError& e) {
         std::cerr << "message: " << e.what() << '\n';
         return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "message: " << e.what() << '\n';
+        return 1;
+    } catch (...) {
+        std::cerr << "message: " << app.get_subcommands().front()->get_name()
+                  << " stopped on an unknown error\n";
+        return 1;
     }
-    return 1;
 }

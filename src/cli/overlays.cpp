@@ -2,7 +2,7 @@
 
 #include "set_json.h"
 
-#include "model/group_defaults.h"
+#include "editor/group_defaults.h"
 #include "perf/perf_files.h"
 #include "teamfiles/team_file.h"
 #include "teamfiles/team_ops.h"
@@ -49,31 +49,22 @@ std::pair<int, int> pairArg(const std::string& text, int count, const std::strin
 
 bool loadTeamFileOverlay(const std::string& file, Editor& editor) {
     TeamFileLoad result = loadTeamFileAt(file, editor.set, editor.dialogs);
-    if (result.selectCarshapes && editor.archive.hasIndex())
-        SelectTeamCarshapes(editor.set, editor.archive.CarshapeList(), editor.slots,
-                            editor.dialogs);
-    else if (result.selectCarshapes)
-        for (int t = 0; t < kTeamCount; ++t)
-            editor.slots.text[t] = editor.set.teams[t].Slot;
+    if (result.selectCarshapes)
+        selectSlots(editor.set, editor.archive, editor.slots, editor.dialogs);
     return result.loaded;
 }
 
 bool loadPerfFileOverlay(const std::string& file, Editor& editor) {
-    PerfFormat format = perfFileFormat(file);
-    if (format == PerfFormat::Unknown)
+    if (perfFileFormat(file) == PerfFormat::Unknown)
         throw ChangesError("--perf-file: " + file + " is neither a .txt nor a .g4p file");
-    Bytes bytes = readWholeFile(file);
-    std::string text(bytes.begin(), bytes.end());
-    return loadPerformanceFile(text, displayName(file), format, editor.set, editor.drivers,
-                               editor.perfList, editor.dialogs);
+    return loadPerformanceFileAt(file, editor.set, editor.drivers, editor.perfList, editor.dialogs);
 }
 
 void defaultsOverlay(const std::string& name, Editor& editor) {
     auto group = defaultGroupFromName(name);
     if (!group)
         throw ChangesError("--defaults: unknown group \"" + name + "\"");
-    DefaultsContext ctx = defaultsContext(editor);
-    applyDefaults(*group, ctx);
+    applyDefaults(*group, editor);
 }
 
 // What a person does who presses the mouse in the field and pastes the text

@@ -131,8 +131,8 @@ void readOnly(const Json& given, const Json& current, const std::string& where) 
         refuse(where, "is read only");
 }
 
-void applyTeam(TeamRecord& t, std::string& slot, const std::vector<std::string>* carshapes,
-               int index, const Json& v, const std::string& where) {
+void applyTeam(TeamRecord& t, std::string& slot, const CarArchive& archive, int index,
+               const Json& v, const std::string& where) {
     eachKey(
         v, where,
         {{"TN", [&](const Json& x, const std::string& p) { t.TN = asString(x, p); }},
@@ -140,9 +140,7 @@ void applyTeam(TeamRecord& t, std::string& slot, const std::vector<std::string>*
          {"Slot",
           [&](const Json& x, const std::string& p) {
               std::string name = asString(x, p);
-              // A slot offers the archive's carshapes only, as the window's list does.
-              if (carshapes &&
-                  std::find(carshapes->begin(), carshapes->end(), name) == carshapes->end())
+              if (!slotOffers(archive, name))
                   refuse(p, "\"" + name + "\" is not a carshape of the cars wad");
               slot = name;
               t.Slot = name;
@@ -294,8 +292,6 @@ void applyChanges(const Json& changes, Editor& editor) {
     TeamSet next = editor.set;
     CarshapeSlots slots = editor.slots;
     TeamImages images = editor.images;
-    const std::vector<std::string>* carshapes =
-        editor.archive.hasIndex() ? &editor.archive.CarshapeList() : nullptr;
     const Json current = toJson(editor);
     eachKey(
         changes, "",
@@ -333,7 +329,7 @@ void applyChanges(const Json& changes, Editor& editor) {
          {"teams",
           [&](const Json& x, const std::string& p) {
               eachIndexed(x, p, kTeamCount, [&](int i, const Json& v, const std::string& q) {
-                  applyTeam(next.teams[i], slots.text[i], carshapes, i, v, q);
+                  applyTeam(next.teams[i], slots.text[i], editor.archive, i, v, q);
               });
           }},
          {"drivers",

@@ -299,3 +299,24 @@ TEST_F(Cli, FieldRulesAndDumpForm) {
     EXPECT_EQ(run("dump " + gameArg() + " --field Panel46=x").status, 3);
     EXPECT_EQ(run("dump " + gameArg() + " --field NoSuchField=1").status, 3);
 }
+
+// Whatever stops a command, it ends with a message and a non-zero exit.
+TEST_F(Cli, EveryFailureEndsWithAMessage) {
+    const fs::path plain = tmp / "plain";
+    std::ofstream(plain) << "not a folder";
+    fs::remove(game / "cars.wad");
+    const std::string cases[] = {
+        "make-camtextures " + (plain / "CamTextures").string(),
+        "make-demo-game " + (plain / "game").string(),
+        "delete-carshape " + gameArg() + " Ferrari",
+        "wad-list " + gameArg(),
+    };
+    for (const std::string& args : cases) {
+        CliRun r = run(args);
+        EXPECT_NE(r.status, 0) << args;
+        const std::size_t last = r.out.rfind('\n', r.out.size() - 2);
+        EXPECT_EQ(r.out.compare(last == std::string::npos ? 0 : last + 1, 9, "message: "), 0)
+            << args << "\n"
+            << r.out;
+    }
+}

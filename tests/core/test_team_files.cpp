@@ -123,6 +123,7 @@ TEST(TeamFile, EverythingSelectedRoundTrips) {
     Bytes file = teamFileBytes(source, SaveMasks::all());
     EXPECT_EQ(file.size(),
               20u + 12 * 20 + 4 + 11 * (4 + 8 + 8 + 4 + 4 + 4) + 48 + 12 + 12 + 11 * 32);
+    EXPECT_EQ(file.size(), kMaxTeamFileSize); // no team file is larger
     EXPECT_EQ(words(file, 0, 10),
               (std::vector<std::uint16_t>{4, 0x0FFF, 0x07FF, 0x07FF, 0x07FF, 0x07FF, 0x07FF, 0x0F,
                                           0x07FF, 0x07FF}));

@@ -7,7 +7,7 @@
 #include "editor/form_fields.h"
 #include "game/editor.h"
 #include "game/import_apply.h"
-#include "model/group_defaults.h"
+#include "editor/group_defaults.h"
 #include "preview/preview_state.h"
 
 #include <array>
@@ -188,9 +188,6 @@ private:
     bool m_importComplete = false;
     std::unique_ptr<Impl> m_impl;
 };
-
-// The defaults' view of the editor's data, shared with the command line.
-DefaultsContext defaultsContext(Editor& editor);
 
 struct ConversionError : std::runtime_error {
     ConversionError(std::string field, const std::string& message)

@@ -10,18 +10,6 @@
 
 namespace pitwright {
 
-DefaultsContext defaultsContext(Editor& editor) {
-    DefaultsContext ctx(editor.set, editor.dialogs);
-    // Camera 4's Z depends on whether an executable's layout byte was read.
-    ctx.exeLayoutRead = editor.layout.known() && editor.layout.build != 0;
-    ctx.drivers = &editor.drivers;
-    ctx.carshapeList = editor.archive.hasIndex() ? &editor.archive.CarshapeList() : nullptr;
-    ctx.slots = &editor.slots;
-    ctx.images = &editor.images;
-    ctx.defaultTyrePositions = [&editor] { DefaultTyrePositions(editor.set, editor.dialogs); };
-    return ctx;
-}
-
 bool Form::bulk(const std::string& what, const std::function<void()>& operation,
                 const std::function<void()>& followUp) {
     Impl& m = *m_impl;

@@ -31,17 +31,6 @@ template <typename Step> void archiveStep(Editor& editor, Step step) {
     }
 }
 
-void selectSlots(Editor& editor) {
-    if (editor.set.teams[0].Slot.empty())
-        return; // names were not read: the slots keep what they showed
-    if (!editor.archive.hasIndex()) {
-        for (int t = 0; t < kTeamCount; ++t)
-            editor.slots.text[t] = editor.set.teams[t].Slot;
-        return;
-    }
-    SelectTeamCarshapes(editor.set, editor.archive.CarshapeList(), editor.slots, editor.dialogs);
-}
-
 void runImportSteps(Editor& editor) {
     readSettingsIntoSet(editor);
     editor.settledCount = 0;
@@ -62,7 +51,7 @@ void runImportSteps(Editor& editor) {
                                                  gp4TextureNameReader(), editor.settledCount,
                                                  editor.dialogs);
     });
-    selectSlots(editor);
+    selectSlots(editor.set, editor.archive, editor.slots, editor.dialogs);
     editor.drivers.clearMarks();
     BuildDriverList(editor.set, editor.drivers, editor.perfList);
 
@@ -142,7 +131,7 @@ void checkApplyTargets(const Editor& editor) {
     if (long brand = brandStringWriteOffset(editor.layout); brand >= 0)
         exeEnd = std::max<std::uint64_t>(exeEnd, brand + kBrandStringWidth);
     checkWritable(editor.exePath(), exeEnd);
-    if (auto state = findNoCase(editor.installation.gameFolder, "f1gstate.sav"))
+    if (auto state = findStateFile(editor.installation))
         checkWritable(*state, state_offsets::MinimumSize);
 }
 

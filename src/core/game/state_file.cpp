@@ -28,7 +28,7 @@ void readPerfTable(ByteReader& r, TeamSet& set) {
 
 Bytes perfTableBytes(const TeamSet& set) {
     Bytes out;
-    out.reserve(253);
+    out.reserve(kPerfTableSize);
     for (const auto& t : set.teams)
         putU16(out, powerToStored(t.PQ));
     for (const auto& t : set.teams)
@@ -93,7 +93,7 @@ std::vector<Patch> stateNamePatches(const TeamSet& set) {
 }
 
 bool ReadGameState(Editor& editor) {
-    auto found = findNoCase(editor.installation.gameFolder, "f1gstate.sav");
+    auto found = findStateFile(editor.installation);
     if (!found) {
         editor.dialogs.showMessage(kMsgStateMissingImport);
         return false;
@@ -117,7 +117,7 @@ bool ReadGameState(Editor& editor) {
 
     const fs::path exe = editor.exePath();
     const std::uint32_t perf = editor.layout.offsets().perfTable;
-    Bytes table = readFileRange(exe, perf, 253, "performance table");
+    Bytes table = readFileRange(exe, perf, kPerfTableSize, "performance table");
     ByteReader pr(table, displayName(exe), perf);
     readPerfTable(pr, next);
     editor.set = std::move(next);

@@ -9,16 +9,6 @@ namespace pitwright {
 
 namespace {
 
-void checkIndex(int value, int count, const char* what) {
-    if (value < 0 || value >= count)
-        throw std::out_of_range(std::string(what) + " index " + std::to_string(value) +
-                                " is outside 0.." + std::to_string(count - 1));
-}
-
-void swapSlots(TeamImages& images, int a, int b) {
-    std::swap(images.names[static_cast<std::size_t>(a)], images.names[static_cast<std::size_t>(b)]);
-}
-
 fs::path slotFile(const fs::path& folder, int name) {
     return resolveNoCase(folder, gpiFileName(name));
 }
@@ -36,42 +26,6 @@ std::string gpiFileName(int name) {
     return std::to_string(name) + ".gpi";
 }
 
-void resetTeamImages(TeamImages& images) {
-    images.names = kFixedImageNames;
-    images.pending.clear();
-    images.reported.clear();
-}
-
-void clearPendingImageSwaps(TeamImages& images) {
-    images.pending.clear();
-}
-
-void LMDButton11Click(TeamImages& images, int teamA, int teamB) {
-    checkIndex(teamA, kTeamCount, "team");
-    checkIndex(teamB, kTeamCount, "team");
-    images.pending.push_back({teamA, teamB});
-    for (auto [x, y] : slotExchanges({teamA, teamB}))
-        swapSlots(images, x, y);
-}
-
-void LMDButton12Click(TeamImages& images, int driverA, int driverB) {
-    checkIndex(driverA, kDriverCount, "driver");
-    checkIndex(driverB, kDriverCount, "driver");
-    images.pending.push_back({driverA + kDriverSwapBase, driverB + kDriverSwapBase});
-    swapSlots(images, driverImageSlot(driverA), driverImageSlot(driverB));
-}
-
-std::vector<std::pair<int, int>> slotExchanges(const ImageSwap& swap) {
-    if (swap.a >= kDriverSwapBase)
-        return {
-            {driverImageSlot(swap.a - kDriverSwapBase), driverImageSlot(swap.b - kDriverSwapBase)}};
-    if (swap.a == swap.b)
-        return {{driverImageSlot(2 * swap.a), driverImageSlot(2 * swap.a + 1)}};
-    return {{driverImageSlot(2 * swap.a), driverImageSlot(2 * swap.b)},
-            {driverImageSlot(2 * swap.a + 1), driverImageSlot(2 * swap.b + 1)},
-            {teamImageSlot(swap.a), teamImageSlot(swap.b)}};
-}
-
 void Swapfiles(const fs::path& a, const fs::path& b, const fs::path& temp,
                const ReplaceFile& replace) {
     std::error_code ec;
@@ -82,8 +36,8 @@ void Swapfiles(const fs::path& a, const fs::path& b, const fs::path& temp,
     clearReadOnly(temp);
     // Both pictures are held before anything is written, so a failure at
     // any step can leave, or put back, both files as they were.
-    const Bytes pictureA = readWholeFile(a);
-    const Bytes pictureB = readWholeFile(b);
+    const Bytes pictureA = readWholeFile(a, kMaxGpiFileSize, "a picture file");
+    const Bytes pictureB = readWholeFile(b, kMaxGpiFileSize, "a picture file");
     replace(temp, pictureB);
     replace(b, pictureA);
     try {
@@ -188,7 +142,7 @@ TeamPictures readTeamPictures(const fs::path& folder, TeamImages& images, int te
 std::optional<TeamPictures> ImportGPIs(const SettingsStore& settings,
                                        const GameInstallation& installation, TeamImages& images,
                                        int team, UserDialogs& dialogs) {
-    if (!findNoCase(installation.gameFolder, "f1gstate.sav"))
+    if (!findStateFile(installation))
         return std::nullopt;
     return readTeamPictures(gpiFolder(settings, installation), images, team, dialogs);
 }

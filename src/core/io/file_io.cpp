@@ -1,6 +1,6 @@
 #include "io/file_io.h"
 
-#include "app/text.h"
+#include "io/ascii_case.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -117,8 +117,16 @@ Bytes readFileRange(const fs::path& path, std::uint64_t offset, std::size_t size
 }
 
 Bytes readWholeFile(const fs::path& path) {
+    return readWholeFile(path, ~std::uint64_t{0}, "");
+}
+
+Bytes readWholeFile(const fs::path& path, std::uint64_t maxSize, const std::string& kind) {
     FileCloser file{openExisting(path, "rb", "")};
     std::uint64_t total = sizeOfOpen(file.f, path);
+    if (total > maxSize)
+        throw FileError(displayName(path), "is larger than " + kind + " can be (" +
+                                               std::to_string(total) + " bytes, at most " +
+                                               std::to_string(maxSize) + "); nothing was read");
     Bytes out(static_cast<std::size_t>(total));
     std::rewind(file.f);
     if (total && std::fread(out.data(), 1, out.size(), file.f) != out.size())
@@ -154,25 +162,44 @@ void patchFile(const fs::path& path, const std::vector<Patch>& patches) {
         throw FileError(displayName(path), "write failed: " + systemReason());
 }
 
-void saveFileAtomically(const fs::path& path, const Bytes& data) {
-    fs::path temp;
-    std::FILE* f = createTempBeside(path, temp);
-    bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = ok && std::fflush(f) == 0 && syncToDisk(f);
-    std::string reason = ok ? std::string() : systemReason();
-    std::fclose(f);
-    std::error_code ec;
-    if (ok) {
-        fs::rename(temp, path, ec);
-        if (ec) {
-            ok = false;
-            reason = ec.message();
-        }
+void discardTemp(FileCloser& temp, const fs::path& tempPath) {
+    if (temp.f) {
+        std::fclose(temp.f);
+        temp.f = nullptr;
     }
+    std::error_code ignored;
+    fs::remove(tempPath, ignored);
+}
+
+void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& target) {
+    bool ok = std::fflush(temp.f) == 0 && syncToDisk(temp.f);
+    ok = std::fclose(temp.f) == 0 && ok;
+    temp.f = nullptr;
     if (!ok) {
-        fs::remove(temp, ec);
+        std::string reason = systemReason();
+        discardTemp(temp, tempPath);
+        throw FileError(displayName(target), "cannot be written: " + reason);
+    }
+    std::error_code ec;
+    const fs::perms perms = fs::status(target, ec).permissions();
+    if (!ec && perms != fs::perms::unknown)
+        fs::permissions(tempPath, perms | fs::perms::owner_write, ec);
+    fs::rename(tempPath, target, ec);
+    if (ec) {
+        discardTemp(temp, tempPath);
+        throw FileError(displayName(target), "cannot be replaced: " + ec.message());
+    }
+}
+
+void saveFileAtomically(const fs::path& path, const Bytes& data) {
+    fs::path tempPath;
+    FileCloser temp{createTempBeside(path, tempPath)};
+    if (!data.empty() && std::fwrite(data.data(), 1, data.size(), temp.f) != data.size()) {
+        std::string reason = systemReason();
+        discardTemp(temp, tempPath);
         throw FileError(displayName(path), "cannot be written: " + reason);
     }
+    replaceWithTemp(temp, tempPath, path);
 }
 
 std::optional<fs::path> findNoCase(const fs::path& dir, const std::string& name) {

@@ -43,6 +43,15 @@ bool syncToDisk(std::FILE* f);
 // FileError naming target.
 std::FILE* createTempBeside(const fs::path& target, fs::path& temp);
 
+// Ends an atomic replace: flushes, syncs and closes the temporary file,
+// gives it target's permissions (with the owner's write, as clearing a
+// read-only mark does) and renames it over target in one step. On failure
+// the temporary file is removed, target is left as it was, and FileError
+// names target.
+void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& target);
+// Closes and removes a temporary file that will not be used.
+void discardTemp(FileCloser& temp, const fs::path& tempPath);
+
 // One range to overwrite inside an existing file.
 struct Patch {
     std::uint64_t offset = 0;
@@ -58,6 +67,10 @@ void clearReadOnly(const fs::path& path);
 
 // Reads the whole file; FileError when it is missing or unreadable.
 Bytes readWholeFile(const fs::path& path);
+// The same for a file no larger than maxSize, the most a file of its kind
+// can hold: a larger one is refused before anything is read, with a
+// FileError saying it is larger than kind ("a team file") can be.
+Bytes readWholeFile(const fs::path& path, std::uint64_t maxSize, const std::string& kind);
 // Reads size bytes at offset; FileError when the file is shorter.
 Bytes readFileRange(const fs::path& path, std::uint64_t offset, std::size_t size, const char* what);
 std::uint64_t fileSizeOf(const fs::path& path);

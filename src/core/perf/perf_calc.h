@@ -12,7 +12,6 @@
 namespace pitwright {
 
 inline constexpr double kGapScale = 41.4692396; // horsepower per percent
-inline constexpr const char* kDefaultPerfRatio = "10.3391";
 
 enum PerfSortMode { kSortByQualify = 1, kSortByRace = 2 };
 

@@ -225,14 +225,11 @@ void readOldLayout(ByteReader& r, TeamSet& set) {
 } // namespace
 
 TeamFileKind teamFileKind(std::string_view name) {
-    if (name.size() < 3)
-        return TeamFileKind::Other;
-    std::string ext = toLowerAscii(name.substr(name.size() - 3));
-    if (ext == "car")
+    if (endsWithNoCase(name, "car"))
         return TeamFileKind::Team;
-    if (ext == "cam")
+    if (endsWithNoCase(name, "cam"))
         return TeamFileKind::CameraSet;
-    if (ext == "tyr")
+    if (endsWithNoCase(name, "tyr"))
         return TeamFileKind::TyreSet;
     return TeamFileKind::Other;
 }
@@ -401,7 +398,18 @@ TeamFileLoad loadTeamFileAt(const fs::path& path, TeamSet& set, UserDialogs& dia
         return result;
     Bytes bytes;
     try {
-        bytes = readWholeFile(path);
+        switch (kind) {
+        case TeamFileKind::Team:
+            bytes = readWholeFile(path, std::max(kMaxTeamFileSize, kOldTeamFileWithCockpitSize),
+                                  "a team file");
+            break;
+        case TeamFileKind::CameraSet:
+            bytes = readWholeFile(path, kCameraSetFileSize, "a camera set");
+            break;
+        default:
+            bytes = readWholeFile(path, kTyreSetFileSize, "a tyre set");
+            break;
+        }
     } catch (const FileError& e) {
         dialogs.showMessage(e.what());
         return result;

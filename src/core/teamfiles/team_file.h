@@ -23,13 +23,17 @@ inline constexpr const char* kStatusTeamLoaded = "All Team settings have been lo
 inline constexpr const char* kStatusCamsetLoaded = "All Camset's Datas have been loaded.";
 inline constexpr const char* kStatusTeamSaved = "All Team Datas have been saved";
 inline constexpr const char* kStatusCamerasSaved = "All Cameras have been saved";
-inline constexpr const char* kStatusTyreSetLoadedText = "Tyre Set loaded";
 
 inline constexpr std::uint16_t kTeamFileVersion = 4;
 inline constexpr std::size_t kOldTeamFileSize = 556;
 inline constexpr std::size_t kOldTeamFileWithCockpitSize = 580;
 inline constexpr std::size_t kCameraSetFileSize = 244;
 inline constexpr std::size_t kTyreSetFileSize = 22;
+// A version 4 team file carrying every item, the largest team file there
+// is: header, cameras, chase, T-cams, helmets, wheels, arms, rims, brands,
+// wheel positions, dashboard, steering wheel, carshape names.
+inline constexpr std::size_t kMaxTeamFileSize =
+    20 + 12 * 20 + 4 + kTeamCount * (4 + 8 + 8 + 4 + 4 + 4) + 48 + 12 + 12 + kTeamCount * 32;
 
 enum class TeamFileKind { Team, CameraSet, TyreSet, Other };
 // By the last three characters of the name, without regard to case.

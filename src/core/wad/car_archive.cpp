@@ -12,7 +12,8 @@ namespace pitwright {
 
 namespace {
 
-constexpr std::string_view kMainModelTail = "car1_lod_0.gp4";
+constexpr std::string_view kMainModelHead = "car_";
+constexpr std::string_view kMainModelTail = "_car1_lod_0.gp4";
 
 bool endsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
@@ -32,11 +33,23 @@ TextureNameReader gp4TextureNameReader() {
     return [](std::span<const std::uint8_t> model) { return readGp4TextureNames(model, "model"); };
 }
 
+std::string mainModelName(std::string_view carshape) {
+    return std::string(kMainModelHead).append(carshape).append(kMainModelTail);
+}
+
+std::string cockpitTextureName(std::string_view carshape) {
+    return std::string("cp_").append(carshape).append(".tex");
+}
+
 std::optional<std::string> carshapeOfShortName(const std::string& shortName) {
-    if (!endsWith(shortName, kMainModelTail))
+    // Any name ending in "car1_lod_0.gp4" counts; the carshape is then taken
+    // by position, between the head and the tail.
+    if (!endsWith(shortName, kMainModelTail.substr(1)))
         return std::nullopt;
-    // The name is taken by position: four characters in front, fifteen behind.
-    std::string name = shortName.size() > 19 ? shortName.substr(4, shortName.size() - 19) : "";
+    const std::size_t frame = kMainModelHead.size() + kMainModelTail.size();
+    std::string name = shortName.size() > frame
+                           ? shortName.substr(kMainModelHead.size(), shortName.size() - frame)
+                           : "";
     return Mister(name);
 }
 
@@ -108,7 +121,7 @@ bool CarArchive::CheckCarshapeTextures(const fs::path& path, const TeamCarshapes
     }
     std::vector<std::string> missing;
     for (const std::string& s : carshapes) {
-        auto model = FindEntry(toLowerAscii("car_" + s + "_car1_lod_0.gp4"));
+        auto model = FindEntry(toLowerAscii(mainModelName(s)));
         if (!model)
             continue;
         std::vector<std::string> textures;
@@ -129,8 +142,8 @@ bool CarArchive::CheckCarshapeTextures(const fs::path& path, const TeamCarshapes
                     missing.push_back("hi_" + t + ";" + s);
             }
         }
-        if (!FindEntry("cp_" + s + ".tex"))
-            missing.push_back("cp_" + s + ".tex;" + s);
+        if (!FindEntry(cockpitTextureName(s)))
+            missing.push_back(cockpitTextureName(s) + ";" + s);
     }
     m_missing = std::move(missing);
     return settledCount > 0 && !m_missing.empty() && MissingTexturePopup;
@@ -200,12 +213,12 @@ bool CarArchive::AddMissingCockpitTextures(const fs::path& path, const TeamCarsh
     bool added = false;
     for (std::size_t t = 0; t < carshapes.size(); ++t) {
         const std::string& s = carshapes[t];
-        if (findIn(shortNames, "cp_" + s + ".tex"))
+        if (findIn(shortNames, cockpitTextureName(s)))
             continue;
-        auto source = findIn(shortNames, "cp_" + toLowerAscii(Defaults::Carshapes[t]) + ".tex");
+        auto source = findIn(shortNames, cockpitTextureName(toLowerAscii(Defaults::Carshapes[t])));
         if (!source)
             continue;
-        const std::string name = "cars\\cp_" + s + ".tex";
+        const std::string name = "cars\\" + cockpitTextureName(s);
         if (name.size() > kWadNameSize)
             throw FileError(displayName(path), "the entry name \"" + name + "\" is longer than " +
                                                    std::to_string(kWadNameSize) +

@@ -99,6 +99,11 @@ private:
     RewriteSeam m_seam;
 };
 
+// A carshape's entries by short name: its main model
+// ("car_ferrari_car1_lod_0.gp4") and its cockpit texture ("cp_ferrari.tex"),
+// spelled with the carshape as given.
+std::string mainModelName(std::string_view carshape);
+std::string cockpitTextureName(std::string_view carshape);
 // The carshape a short name stands for when it names a main model
 // ("car_ferrari_car1_lod_0.gp4" gives "Ferrari"), else nothing.
 std::optional<std::string> carshapeOfShortName(const std::string& shortName);

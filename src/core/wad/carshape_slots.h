@@ -38,8 +38,21 @@ struct CarshapeSlots {
 int SelectTeamCarshapes(const TeamSet& set, const std::vector<std::string>& carshapeList,
                         CarshapeSlots& slots, UserDialogs& dialogs);
 
+// After the records' carshape names were read (Import All, a team file):
+// SelectTeamCarshapes on the archive's list, or, without an index, each slot
+// shows its record's name. Nothing changes while team 0 has no name (the
+// names were not read).
+void selectSlots(const TeamSet& set, const CarArchive& archive, CarshapeSlots& slots,
+                 UserDialogs& dialogs);
+
+// Whether a slot may show name: the slots list the archive's carshapes only
+// (exact spelling); without an index there is no list to check against.
+bool slotOffers(const CarArchive& archive, const std::string& name);
+
 // Apply All: each slot showing a text gives it to its team record.
 void storeSlotTexts(const CarshapeSlots& slots, TeamSet& set);
+// The set as a team file saves it: every team's carshape is what its slot shows.
+TeamSet withSlotTexts(TeamSet set, const CarshapeSlots& slots);
 
 // The teams' carshape names as their records hold them.
 TeamCarshapes teamCarshapes(const TeamSet& set);
