@@ -5,9 +5,9 @@
 #pragma once
 
 #include "editor/form_fields.h"
+#include "editor/group_defaults.h"
 #include "game/editor.h"
 #include "game/import_apply.h"
-#include "editor/group_defaults.h"
 #include "preview/preview_state.h"
 
 #include <array>
