@@ -70,6 +70,8 @@ private:
 namespace settings_defaults {
 inline constexpr const char* PerfRatio = "10.3391";
 inline constexpr int F1Year = 0;
+// Copies of the game files as they were before our first change (NAME.orig).
+inline constexpr int KeepOriginals = 1;
 inline constexpr const char* VirtualCam[6] = {"69", "-27", "65", "-90", "-39", "0"};
 inline constexpr const char* VirtualCamNames[6] = {"VirtualCamX",     "VirtualCamY",
                                                    "VirtualCamZ",     "VirtualCamDir",
@@ -98,7 +100,8 @@ inline constexpr SettingInfo kSettingsTable[] = {{"GP4Path", SettingsPlace::Key,
                                                  {"LoadPerfsPath", SettingsPlace::Program, false},
                                                  {"SavePerfsPath", SettingsPlace::Program, false},
                                                  {"LoadTeamPath", SettingsPlace::Program, false},
-                                                 {"SaveTeamPath", SettingsPlace::Program, false}};
+                                                 {"SaveTeamPath", SettingsPlace::Program, false},
+                                                 {"KeepOriginals", SettingsPlace::Program, true}};
 
 // The team-file folders default to the working folder with a separator.
 std::string defaultTeamPath();

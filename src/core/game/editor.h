@@ -7,6 +7,7 @@
 #include "app/settings_store.h"
 #include "app/user_dialogs.h"
 #include "game/exe_layout.h"
+#include "game/originals.h"
 #include "game/team_images.h"
 #include "model/team_set.h"
 #include "perf/driver_ops.h"
@@ -22,7 +23,9 @@
 namespace pitwright {
 
 struct Editor {
-    Editor(SettingsStore& s, UserDialogs& d) : settings(s), dialogs(d) {}
+    Editor(SettingsStore& s, UserDialogs& d) : settings(s), dialogs(d) {
+        archive.beforeRewrite = [&s](const fs::path& wad) { keepOriginal(s, wad); };
+    }
 
     SettingsStore& settings;
     UserDialogs& dialogs;
