@@ -299,8 +299,12 @@ Json toJson(const Editor& editor) {
     }
     out["drivers"] = Json::array();
     for (const auto& d : s.drivers)
-        out["drivers"].push_back(
-            {{"NB", d.NB}, {"DN", text(d.DN)}, {"QA", d.QA}, {"QV", d.QV}, {"RA", d.RA}, {"RV", d.RV}});
+        out["drivers"].push_back({{"NB", d.NB},
+                                  {"DN", text(d.DN)},
+                                  {"QA", d.QA},
+                                  {"QV", d.QV},
+                                  {"RA", d.RA},
+                                  {"RV", d.RV}});
     out["TP"] = Json::array();
     for (double v : s.TP)
         out["TP"].push_back(v);
