@@ -112,6 +112,20 @@ std::vector<Patch> stateNamePatches(const TeamSet& set) {
     return patches;
 }
 
+void readStateNames(ByteReader& r, TeamSet& set) {
+    r.seek(DriverNumbers, "driver numbers");
+    for (auto& d : set.drivers)
+        d.NB = byteFromStored(r.u8("driver numbers"));
+    r.seek(DriverNames, "driver names");
+    for (auto& d : set.drivers)
+        d.DN = nameFromField(r.fixedString(DriverNameWidth, "driver names"));
+    r.seek(TeamNames, "team names");
+    for (auto& t : set.teams)
+        t.TN = nameFromField(r.fixedString(TeamNameWidth, "team names"));
+    for (auto& t : set.teams)
+        t.EN = nameFromField(r.fixedString(TeamNameWidth, "engine names"));
+}
+
 bool ReadGameState(Editor& editor) {
     auto found = findNoCase(editor.installation.gameFolder, "f1gstate.sav");
     if (!found) {
@@ -123,17 +137,7 @@ bool ReadGameState(Editor& editor) {
     Bytes state = readFileRange(*found, 0, DataEnd, "names and numbers");
     ByteReader r(state, name);
     TeamSet next = editor.set;
-    r.seek(DriverNumbers);
-    for (auto& d : next.drivers)
-        d.NB = byteFromStored(r.u8("driver numbers"));
-    r.seek(DriverNames);
-    for (auto& d : next.drivers)
-        d.DN = nameFromField(r.fixedString(DriverNameWidth, "driver names"));
-    r.seek(TeamNames);
-    for (auto& t : next.teams)
-        t.TN = nameFromField(r.fixedString(TeamNameWidth, "team names"));
-    for (auto& t : next.teams)
-        t.EN = nameFromField(r.fixedString(TeamNameWidth, "engine names"));
+    readStateNames(r, next);
 
     // A damaged file is still shown; Apply All will give it a valid checksum.
     StateChecksums sums = stateFileChecksums(*found);

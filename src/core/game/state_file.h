@@ -55,6 +55,10 @@ std::uint32_t UpdateStateChecksum(const fs::path& stateFile);
 // Appends text cut to width, zero-filled up to width.
 void WriteFixedString(Bytes& out, std::string_view text, std::size_t width);
 
+// Driver numbers and names, team and engine names from the state file's
+// bytes; FileError when the file is too short for them.
+void readStateNames(ByteReader& r, TeamSet& set);
+
 // The state-file ranges WriteGameState changes (numbers and names).
 std::vector<Patch> stateNamePatches(const TeamSet& set);
 
