@@ -182,7 +182,8 @@ TEST_F(DemoGame, UnknownBuildIsShownAsLayoutBButNeverWritten) {
     EXPECT_EQ(editor.layout.letter(), 'B');
     EXPECT_TRUE(contains(dialogs.messages, kMsgUnknownVersion));
     EXPECT_TRUE(std::any_of(dialogs.messages.begin(), dialogs.messages.end(), [](auto& m) {
-        return m.find("GP4.exe") != std::string::npos && m.find("312 holds 70") != std::string::npos;
+        return m.find("GP4.exe") != std::string::npos &&
+               m.find("312 holds 70") != std::string::npos;
     }));
     EXPECT_EQ(editor.set.teams[0].Slot, "");
     EXPECT_EQ(editor.set.cameras.chase[0], -768);

@@ -323,8 +323,8 @@ TEST(TeamFile, WhatNoLayoutOrFieldCanHoldRefusesTheWholeFile) {
     };
     const Case cases[] = {
         {"one byte more", [](Bytes& f) { f.push_back(0); }, "header announces"},
-        {"helmet not a number",
-         [&](Bytes& f) { storeU32(&f[helmets], 0x7FC00000); }, "helmet position"},
+        {"helmet not a number", [&](Bytes& f) { storeU32(&f[helmets], 0x7FC00000); },
+         "helmet position"},
         {"helmet far away", [&](Bytes& f) { putF32At(f, helmets + 4, 3e9f); }, "helmet position"},
         {"arm colour's fourth byte", [&](Bytes& f) { f[arms + 3] = 0x12; }, "arm colour"},
         {"rim colour's fourth byte", [&](Bytes& f) { f[rims + 3] = 0x01; }, "rim colour"},

@@ -27,8 +27,8 @@ void keepOriginal(const SettingsStore& settings, const fs::path& file) {
 
 std::vector<fs::path> filesWithOriginals(const SettingsStore& settings,
                                          const GameInstallation& installation) {
-    std::vector<fs::path> files = {gp4ExePath(settings, installation),
-                                   stateFilePath(installation), carsWadPath(settings, installation)};
+    std::vector<fs::path> files = {gp4ExePath(settings, installation), stateFilePath(installation),
+                                   carsWadPath(settings, installation)};
     const fs::path images = gameImagesFolder(installation);
     for (int name : kFixedImageNames)
         files.push_back(resolveNoCase(images, gpiFileName(name)));

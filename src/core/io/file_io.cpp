@@ -135,8 +135,7 @@ LeftoverTemps removeLeftoverTemps(const fs::path& folder) {
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         auto owner = tempFileOwner(it->path().filename().string());
         std::error_code fileEc;
-        if (!owner || *owner == self || processRunning(*owner) ||
-            !it->is_regular_file(fileEc))
+        if (!owner || *owner == self || processRunning(*owner) || !it->is_regular_file(fileEc))
             continue;
         const std::uint64_t size = it->file_size(fileEc);
         if (fs::remove(it->path(), fileEc)) {
@@ -268,8 +267,8 @@ bool copyContents(std::FILE* in, std::FILE* out) {
         off_t left = st.st_size;
         bool kernel = true;
         while (left > 0) {
-            ssize_t n = ::copy_file_range(from, nullptr, to, nullptr,
-                                          static_cast<std::size_t>(left), 0);
+            ssize_t n =
+                ::copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(left), 0);
             if (n <= 0) {
                 kernel = false;
                 break;

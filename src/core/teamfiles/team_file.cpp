@@ -43,9 +43,8 @@ Rgb readColour(ByteReader& r, std::uint32_t topByte, const char* what) {
     std::uint32_t stored = r.u32(what);
     if ((stored >> 24) != topByte) {
         r.seek(at);
-        r.fail(std::string("a ") + what + " with a fourth byte of " +
-               std::to_string(stored >> 24) + " (" + std::to_string(topByte) +
-               " expected); nothing of the file was applied");
+        r.fail(std::string("a ") + what + " with a fourth byte of " + std::to_string(stored >> 24) +
+               " (" + std::to_string(topByte) + " expected); nothing of the file was applied");
     }
     return colourFromStored(stored);
 }
