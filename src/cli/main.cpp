@@ -8,8 +8,10 @@
 
 #include "app/settings_store.h"
 #include "app/text.h"
+#include "app/text_encoding.h"
 #include "demo/demo_game.h"
 #include "game/import_apply.h"
+#include "game/originals.h"
 #include "perf/perf_files.h"
 #include "teamfiles/team_file.h"
 #include "wad/wad_directory.h"
@@ -178,16 +180,31 @@ int wadList(Session& s, const GameOptions& opts) {
 int deleteCarshape(Session& s, const CLI::App* cmd, const std::string& name) {
     if (int rc = importWithOverlays(s, cmd))
         return rc;
+    auto carshape = pw::utf8ToCp1252(name);
+    if (!carshape)
+        throw pw::cli::ChangesError(name + ": holds a character the game's Windows-1252 text "
+                                           "cannot hold");
     s.dialogs.answerYes = true; // naming the carshape on the command line is the confirmation
-    auto outcome =
-        pw::Update1Wad(s.editor.archive, s.editor.wadPath(), name, s.editor.set, s.editor.slots,
-                       pw::gp4TextureNameReader(), s.editor.settledCount, s.dialogs);
+    auto outcome = pw::Update1Wad(s.editor.archive, s.editor.wadPath(), *carshape, s.editor.set,
+                                  s.editor.slots, pw::gp4TextureNameReader(), s.editor.settledCount,
+                                  s.dialogs);
     if (!s.dialogs.lastStatus.empty())
         std::cerr << "status: " << s.dialogs.lastStatus << '\n';
     if (!outcome.deleted) {
         s.dialogs.showMessage("carshape \"" + name + "\" was not deleted", "");
         return 1;
     }
+    return 0;
+}
+
+int restoreCommand(Session& s) {
+    pw::FindGameInstallation(s.settings, s.editor.installation);
+    if (!s.editor.installation.gameFound)
+        throw pw::FileError(s.editor.exePath().string(), "no game was found there");
+    s.dialogs.answerYes = true; // running the command is the confirmation
+    int restored = pw::restoreOriginals(s.settings, s.editor.installation, s.dialogs);
+    if (restored > 0)
+        std::cerr << "status: " << s.dialogs.lastStatus << '\n';
     return 0;
 }
 
@@ -240,6 +257,11 @@ int main(int argc, char** argv) {
     addGameOptions(deleteCmd, deleteOpts);
     deleteCmd->add_option("name", carshape, "Carshape name")->required();
 
+    GameOptions restoreOpts;
+    auto* restoreCmd = app.add_subcommand(
+        "restore", "Put back the game files as they were before Pitwright first changed them");
+    addGameOptions(restoreCmd, restoreOpts, false);
+
     std::string demoDir;
     int build = 102;
     auto* demoCmd = app.add_subcommand("make-demo-game", "Write a synthetic game installation");
@@ -271,6 +293,8 @@ int main(int argc, char** argv) {
             return wadList(open(listOpts), listOpts);
         if (*deleteCmd)
             return deleteCarshape(open(deleteOpts), deleteCmd, carshape);
+        if (*restoreCmd)
+            return restoreCommand(open(restoreOpts));
         if (*demoCmd) {
             pw::demo::makeDemoGame(demoDir, build);
             return 0;

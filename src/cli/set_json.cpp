@@ -1,5 +1,6 @@
 #include "set_json.h"
 
+#include "app/text_encoding.h"
 #include "game/tyre_brands.h"
 #include "perf/driver_ops.h"
 
@@ -54,10 +55,25 @@ double asNumber(const Json& v, const std::string& where) {
     return d;
 }
 
+// A name for the game's files: JSON's Unicode turned into Windows-1252.
 std::string asString(const Json& v, const std::string& where) {
     if (!v.is_string())
         refuse(where, "expected a text");
-    return v.get<std::string>();
+    auto bytes = utf8ToCp1252(v.get_ref<const std::string&>());
+    if (!bytes)
+        refuse(where, "holds a character the game's Windows-1252 text cannot hold");
+    return *bytes;
+}
+
+Json text(const std::string& bytes) {
+    return cp1252ToUtf8(bytes);
+}
+
+Json texts(const std::vector<std::string>& list) {
+    Json out = Json::array();
+    for (const std::string& s : list)
+        out.push_back(text(s));
+    return out;
 }
 
 bool asBool(const Json& v, const std::string& where) {
@@ -148,7 +164,13 @@ void applyTeam(TeamRecord& t, std::string& slot, const CarArchive& archive, int 
          {"PQ", [&](const Json& x, const std::string& p) { t.PQ = asInt(x, p); }},
          {"PR", [&](const Json& x, const std::string& p) { t.PR = asInt(x, p); }},
          {"FA", [&](const Json& x, const std::string& p) { t.FA = asInt(x, p); }},
-         {"CG", [&](const Json& x, const std::string& p) { t.CG = asInt(x, p); }},
+         {"CG",
+          [&](const Json& x, const std::string& p) {
+              int gears = asInt(x, p);
+              if (gears != t.CG && gears != 6 && gears != 7)
+                  refuse(p, "a gear count is 6 or 7");
+              t.CG = gears;
+          }},
          {"TT",
           [&, index](const Json& x, const std::string& p) {
               int brand = asInt(x, p);
@@ -259,9 +281,9 @@ Json toJson(const Editor& editor) {
         const TeamRecord& t = s.teams[i];
         // The slot shows the stored name, or its replacement when the archive lacks it.
         const std::string& slot = editor.slots.text[i].empty() ? t.Slot : editor.slots.text[i];
-        out["teams"].push_back({{"TN", t.TN},
-                                {"EN", t.EN},
-                                {"Slot", slot},
+        out["teams"].push_back({{"TN", text(t.TN)},
+                                {"EN", text(t.EN)},
+                                {"Slot", text(slot)},
                                 {"PQ", t.PQ},
                                 {"PR", t.PR},
                                 {"FA", t.FA},
@@ -275,13 +297,17 @@ Json toJson(const Editor& editor) {
     }
     out["drivers"] = Json::array();
     for (const auto& d : s.drivers)
-        out["drivers"].push_back(
-            {{"NB", d.NB}, {"DN", d.DN}, {"QA", d.QA}, {"QV", d.QV}, {"RA", d.RA}, {"RV", d.RV}});
+        out["drivers"].push_back({{"NB", d.NB},
+                                  {"DN", text(d.DN)},
+                                  {"QA", d.QA},
+                                  {"QV", d.QV},
+                                  {"RA", d.RA},
+                                  {"RV", d.RV}});
     out["TP"] = Json::array();
     for (double v : s.TP)
         out["TP"].push_back(v);
-    out["carshapes"] = editor.archive.CarshapeList();
-    out["missing_textures"] = editor.archive.MissingTextureList();
+    out["carshapes"] = texts(editor.archive.CarshapeList());
+    out["missing_textures"] = texts(editor.archive.MissingTextureList());
     out["image_swaps"] = Json::array();
     for (const ImageSwap& swap : editor.images.pending)
         out["image_swaps"].push_back(Json::array({swap.a, swap.b}));

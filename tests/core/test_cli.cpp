@@ -1,6 +1,7 @@
 // The command line as a user runs it: a demo game, dump, and apply with
 // changes that must be refused before any game file is touched.
 #include "editor/form_fields.h"
+#include "game/state_file.h"
 #include "io/file_io.h"
 #include "support/temp_dir.h"
 
@@ -319,4 +320,50 @@ TEST_F(Cli, EveryFailureEndsWithAMessage) {
             << args << "\n"
             << r.out;
     }
+}
+
+TEST_F(Cli, NamesAreWindows1252InTheGameAndUnicodeInJson) {
+    const fs::path state = game / "f1gstate.sav";
+    const std::size_t names = 97044; // driver names, 24 bytes each
+    {
+        std::fstream f(state, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(names));
+        f.write("R\xE4ikk\xF6nen \x80\x81\0\0\0\0\0\0\0\0\0\0\0\0\0", 24);
+    }
+    UpdateStateChecksum(state);
+    CliRun d = run("dump " + gameArg() + " 2>/dev/null");
+    ASSERT_EQ(d.status, 0) << d.out;
+    auto j = nlohmann::json::parse(d.out);
+    EXPECT_EQ(j["drivers"][0]["DN"], "R\xC3\xA4ikk\xC3\xB6nen \xE2\x82\xAC\xC2\x81");
+
+    // The dump fed back unchanged keeps every byte of the name; a new name
+    // goes in as the game's 8-bit text.
+    std::ofstream(changes) << d.out;
+    ASSERT_EQ(run("apply " + gameArg() + " --set " + changes.string()).status, 0);
+    writeChanges(R"({"drivers": {"1": {"DN": "H\u00e4kkinen"}}})");
+    ASSERT_EQ(run("apply " + gameArg() + " --set " + changes.string()).status, 0);
+    Bytes bytes = readWholeFile(state);
+    EXPECT_EQ(std::string(bytes.begin() + names, bytes.begin() + names + 14),
+              std::string("R\xE4ikk\xF6nen \x80\x81\0", 14));
+    EXPECT_EQ(std::string(bytes.begin() + names + 24, bytes.begin() + names + 33),
+              std::string("H\xE4kkinen\0", 9));
+
+    writeChanges(R"({"teams": {"2": {"TN": "\u03a9mega"}}})");
+    CliRun refused = run("apply " + gameArg() + " --set " + changes.string());
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_NE(refused.out.find("teams[2].TN"), std::string::npos) << refused.out;
+    EXPECT_EQ(readWholeFile(state), bytes);
+}
+
+TEST_F(Cli, RestorePutsTheOriginalsBack) {
+    const Bytes exe = readWholeFile(game / "GP4.exe");
+    const Bytes state = readWholeFile(game / "f1gstate.sav");
+    writeChanges(R"({"chase": [10, 20], "drivers": {"0": {"DN": "Someone"}}})");
+    ASSERT_EQ(run("apply " + gameArg() + " --set " + changes.string()).status, 0);
+    ASSERT_NE(readWholeFile(game / "GP4.exe"), exe);
+    CliRun r = run("restore " + gameArg());
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("The original files have been put back."), std::string::npos);
+    EXPECT_EQ(readWholeFile(game / "GP4.exe"), exe);
+    EXPECT_EQ(readWholeFile(game / "f1gstate.sav"), state);
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 using namespace pitwright;
 using pitwright::test::FakeDialogs;
@@ -40,6 +41,12 @@ void expectTeamFileValuesEqual(const TeamSet& a, const TeamSet& b) {
     EXPECT_EQ(a.TP, b.TP);
     EXPECT_EQ(a.cockpit.SW, b.cockpit.SW);
     EXPECT_EQ(a.cockpit.DB, b.cockpit.DB);
+}
+
+void putF32At(Bytes& out, std::size_t at, float v) {
+    Bytes f;
+    putF32(f, v);
+    std::copy(f.begin(), f.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void putI16(Bytes& out, int v) {
@@ -243,15 +250,20 @@ TEST(TeamFile, OldLayoutTakesCockpitOnlyAtFiveHundredEightyBytes) {
     }
 }
 
-TEST(TeamFile, OldLayoutWhoseFirstXIsThreeOrFourReadsAsVersioned) {
-    Bytes file = oldLayoutFile(3, false);
-    TeamSet target;
-    FakeDialogs dialogs;
-    TeamFileLoad result = loadTeamFile(file, "old3.car", target, dialogs);
-    EXPECT_EQ(result.version, 3);
+TEST(TeamFile, OldLayoutWhoseFirstXIsThreeOrFourStillReadsAsOld) {
+    for (int firstX : {3, 4}) {
+        Bytes file = oldLayoutFile(firstX, firstX == 4);
+        TeamSet target;
+        FakeDialogs dialogs;
+        TeamFileLoad result = loadTeamFile(file, "old.car", target, dialogs);
+        ASSERT_TRUE(result.loaded) << firstX;
+        EXPECT_EQ(result.version, 0);
+        EXPECT_EQ(target.cameras.records[0].v[CamX], firstX);
+        EXPECT_EQ(target.teams[4].TT, 0);
+    }
 }
 
-TEST(TeamFile, ShortOrEmptyFileNamesTheFileAndKeepsWhatWasApplied) {
+TEST(TeamFile, ShortOrEmptyFileNamesTheFileAndAppliesNothing) {
     TeamSet source = sampleTeamSet();
     Bytes whole = teamFileBytes(source, {.cameras = 1 << 2, .helmets = 0x07FF});
     Bytes cut(whole.begin(), whole.end() - 3);
@@ -262,9 +274,7 @@ TEST(TeamFile, ShortOrEmptyFileNamesTheFileAndKeepsWhatWasApplied) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_NE(dialogs.messages[0].find("short.car"), std::string::npos);
     EXPECT_TRUE(dialogs.statuses.empty());
-    EXPECT_EQ(target.cameras.records[2].v, source.cameras.records[2].v);
-    EXPECT_EQ(target.teams[10].HP, source.teams[10].HP); // read before the cut
-    EXPECT_EQ(target.teams[0].HP, (YZ<int>{}));
+    expectTeamFileValuesEqual(TeamSet{}, target);
 
     for (std::size_t size : {0u, 1u, 7u, 300u, 555u}) {
         Bytes file = oldLayoutFile(20, false);
@@ -279,7 +289,7 @@ TEST(TeamFile, ShortOrEmptyFileNamesTheFileAndKeepsWhatWasApplied) {
     }
 }
 
-TEST(TeamFile, BrandOutOfRangeKeepsTheTeamsBrandWithOneMessage) {
+TEST(TeamFile, BrandOutOfRangeRefusesTheWholeFile) {
     Bytes file;
     putU16(file, 4);
     for (int i = 0; i < 9; ++i)
@@ -290,26 +300,73 @@ TEST(TeamFile, BrandOutOfRangeKeepsTheTeamsBrandWithOneMessage) {
     TeamSet target = sampleTeamSet();
     target.teams[0].TT = 0;
     target.teams[7].TT = 1;
+    const TeamSet before = target;
     FakeDialogs dialogs;
-    ASSERT_TRUE(loadTeamFile(file, "brands.car", target, dialogs).loaded);
-    EXPECT_EQ(target.teams[0].TT, 0);
-    EXPECT_EQ(target.teams[1].TT, 2);
-    EXPECT_EQ(target.teams[7].TT, 1);
-    EXPECT_EQ(target.teams[3].TT, 1);
+    ASSERT_FALSE(loadTeamFile(file, "brands.car", target, dialogs).loaded);
+    expectTeamFileValuesEqual(before, target);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_NE(dialogs.messages[0].find("brands.car"), std::string::npos);
-    EXPECT_NE(dialogs.messages[0].find("team(s) 0, 7 "), std::string::npos);
+    EXPECT_NE(dialogs.messages[0].find("team 7 is -1"), std::string::npos);
 }
 
-TEST(TeamFile, MaskBitsBeyondTheItemsAreIgnored) {
-    Bytes file = teamFileBytes(sampleTeamSet(), {.helmets = 1});
-    storeU16(&file[2], 0xF000);  // cameras 12..15 do not exist
-    storeU16(&file[6], 0xF801);  // teams 11..15 neither
-    storeU16(&file[14], 0xFFF0); // nor global items 4..15
-    TeamSet target;
-    FakeDialogs dialogs;
-    ASSERT_TRUE(loadTeamFile(file, "bits.car", target, dialogs).loaded);
-    EXPECT_EQ(target.teams[0].HP, sampleTeamSet().teams[0].HP);
+// Random bytes must not pass for a team file: sizes and values are checked.
+TEST(TeamFile, WhatNoLayoutOrFieldCanHoldRefusesTheWholeFile) {
+    const TeamSet source = sampleTeamSet();
+    const Bytes all = teamFileBytes(source, SaveMasks::all());
+    // Where the sections of an all-items file begin.
+    const std::size_t helmets = 20 + 12 * 20 + 4 + 11 * 4;
+    const std::size_t arms = helmets + 11 * 8 + 11 * 8;
+    const std::size_t rims = arms + 11 * 4;
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> spoil;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"one byte more", [](Bytes& f) { f.push_back(0); }, "header announces"},
+        {"helmet not a number", [&](Bytes& f) { storeU32(&f[helmets], 0x7FC00000); },
+         "helmet position"},
+        {"helmet far away", [&](Bytes& f) { putF32At(f, helmets + 4, 3e9f); }, "helmet position"},
+        {"arm colour's fourth byte", [&](Bytes& f) { f[arms + 3] = 0x12; }, "arm colour"},
+        {"rim colour's fourth byte", [&](Bytes& f) { f[rims + 3] = 0x01; }, "rim colour"},
+        {"no layout's size", [](Bytes& f) { f = Bytes(2080, 0x41); }, "no team file layout"},
+        {"old layout, unknown brand code",
+         [](Bytes& f) {
+             f = oldLayoutFile(20, false);
+             storeU32(&f[512 + 4 * 3], 0x12345678);
+         },
+         "brand code of team 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes file = all;
+        c.spoil(file);
+        TeamSet target;
+        FakeDialogs dialogs;
+        EXPECT_FALSE(loadTeamFile(file, "spoilt.car", target, dialogs).loaded);
+        expectTeamFileValuesEqual(TeamSet{}, target);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_NE(dialogs.messages[0].find("spoilt.car"), std::string::npos);
+        EXPECT_NE(dialogs.messages[0].find(c.expected), std::string::npos) << dialogs.messages[0];
+    }
+}
+
+TEST(TeamFile, MaskBitsBeyondTheItemsRefuseTheFile) {
+    const std::pair<std::size_t, std::uint16_t> spoilt[] = {
+        {2, 0xF000},  // cameras 12..15 do not exist
+        {6, 0xF801},  // teams 11..15 neither
+        {14, 0xFFF0}, // nor global items 4..15
+    };
+    for (auto [at, mask] : spoilt) {
+        Bytes file = teamFileBytes(sampleTeamSet(), {.helmets = 1});
+        storeU16(&file[at], mask);
+        TeamSet target;
+        FakeDialogs dialogs;
+        EXPECT_FALSE(loadTeamFile(file, "bits.car", target, dialogs).loaded) << at;
+        EXPECT_EQ(target.teams[0].HP, (YZ<int>{}));
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_NE(dialogs.messages[0].find("bits.car"), std::string::npos);
+    }
 }
 
 TEST(CameraSetFile, SavedAndLoadedAgainIsUnchanged) {
@@ -335,9 +392,8 @@ TEST(CameraSetFile, SizeDecidesRecordsAndChase) {
         int first, last;
         bool chase;
     };
-    const Case cases[] = {{244, 0, 11, true},  {224, 0, 10, true}, {204, 1, 10, true},
-                          {200, 1, 10, false}, {210, 1, 9, true},  {190, 1, 9, false},
-                          {230, 0, 9, true},   {300, 0, 9, true}};
+    const Case cases[] = {
+        {244, 0, 11, true}, {224, 0, 10, true}, {204, 1, 10, true}, {200, 1, 10, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         // Record values count up so each record read shows where it came from.
@@ -363,36 +419,48 @@ TEST(CameraSetFile, SizeDecidesRecordsAndChase) {
     }
 }
 
-TEST(CameraSetFile, TooShortChangesNothing) {
-    Bytes file(150, 1);
-    TeamSet target = sampleTeamSet();
-    FakeDialogs dialogs;
-    EXPECT_FALSE(loadCameraSetFile(file, "tiny.cam", target, dialogs));
-    EXPECT_EQ(target.cameras.records[1].v, sampleTeamSet().cameras.records[1].v);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_NE(dialogs.messages[0].find("tiny.cam"), std::string::npos);
+TEST(CameraSetFile, SizeOfNoLayoutChangesNothing) {
+    for (std::size_t size : {0, 150, 190, 210, 230, 245, 300}) {
+        Bytes file(size, 1);
+        TeamSet target = sampleTeamSet();
+        FakeDialogs dialogs;
+        EXPECT_FALSE(loadCameraSetFile(file, "tiny.cam", target, dialogs)) << size;
+        EXPECT_EQ(target.cameras.records[1].v, sampleTeamSet().cameras.records[1].v);
+        EXPECT_EQ(target.cameras.chase, sampleTeamSet().cameras.chase);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_NE(dialogs.messages[0].find("tiny.cam"), std::string::npos);
+    }
 }
 
-TEST(TyreSetFile, AppliesIndicesThatFitAndNamesTheOthers) {
+TEST(TyreSetFile, AppliesAllOrNothing) {
     Bytes file;
-    for (int v : {1, 2, 0, 1, 2, 0, 1, 0, 1, -3, 1})
+    for (int v : {1, 2, 0, 1, 0, 0, 1, 0, 1, 0, 1})
         putI16(file, v);
     TeamSet target = sampleTeamSet();
     FakeDialogs dialogs;
     ASSERT_TRUE(loadTyreSetFile(file, "set.tyr", target, dialogs));
     EXPECT_EQ(target.teams[0].TT, 1);
     EXPECT_EQ(target.teams[1].TT, 2);
-    EXPECT_EQ(target.teams[4].TT, sampleTeamSet().teams[4].TT);
-    EXPECT_EQ(target.teams[9].TT, sampleTeamSet().teams[9].TT);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_NE(dialogs.messages[0].find("team(s) 4, 9 "), std::string::npos);
+    EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.statuses, std::vector<std::string>{"Tyre Set loaded"});
 
-    file.resize(21);
-    FakeDialogs shortDialogs;
-    TeamSet untouched;
-    EXPECT_FALSE(loadTyreSetFile(file, "short.tyr", untouched, shortDialogs));
-    EXPECT_TRUE(shortDialogs.statuses.empty());
+    Bytes outOfRange = file;
+    storeU16(&outOfRange[2 * 4], 2);
+    storeU16(&outOfRange[2 * 9], static_cast<std::uint16_t>(-3));
+    Bytes longer = file;
+    longer.push_back(0);
+    Bytes shorter(file.begin(), file.end() - 1);
+    for (const Bytes& bad : {outOfRange, longer, shorter}) {
+        FakeDialogs badDialogs;
+        TeamSet untouched = sampleTeamSet();
+        EXPECT_FALSE(loadTyreSetFile(bad, "bad.tyr", untouched, badDialogs));
+        for (int t = 0; t < kTeamCount; ++t)
+            EXPECT_EQ(untouched.teams[t].TT, sampleTeamSet().teams[t].TT);
+        ASSERT_EQ(badDialogs.messages.size(), 1u);
+        EXPECT_NE(badDialogs.messages[0].find("bad.tyr"), std::string::npos);
+        EXPECT_TRUE(badDialogs.statuses.empty());
+    }
+    EXPECT_EQ(outOfRange.size(), 22u);
 }
 
 TEST(TeamFileCommands, ExtensionPicksTheLoaderAndFileTypePicksTheLayout) {

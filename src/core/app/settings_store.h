@@ -70,6 +70,8 @@ private:
 namespace settings_defaults {
 inline constexpr const char* PerfRatio = "10.3391";
 inline constexpr int F1Year = 0;
+// Copies of the game files as they were before our first change (NAME.orig).
+inline constexpr int KeepOriginals = 1;
 inline constexpr std::array<const char*, 6> VirtualCam = {"69", "-27", "65", "-90", "-39", "0"};
 inline constexpr const char* VirtualCamNames[6] = {"VirtualCamX",     "VirtualCamY",
                                                    "VirtualCamZ",     "VirtualCamDir",

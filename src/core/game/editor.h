@@ -7,6 +7,7 @@
 #include "app/settings_store.h"
 #include "app/user_dialogs.h"
 #include "game/exe_layout.h"
+#include "game/originals.h"
 #include "game/team_images.h"
 #include "model/team_set.h"
 #include "perf/driver_ops.h"
@@ -59,7 +60,9 @@ private:
 };
 
 struct Editor {
-    Editor(SettingsStore& s, UserDialogs& d) : statusTap(d), settings(s), dialogs(statusTap) {}
+    Editor(SettingsStore& s, UserDialogs& d) : statusTap(d), settings(s), dialogs(statusTap) {
+        archive.beforeRewrite = [&s](const fs::path& wad) { keepOriginal(s, wad); };
+    }
     // `dialogs` refers to this editor's own tap.
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;

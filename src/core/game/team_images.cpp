@@ -2,6 +2,7 @@
 
 #include "app/text.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
@@ -53,6 +54,36 @@ void Swapfiles(const fs::path& a, const fs::path& b, const fs::path& temp,
         }
         throw;
     }
+}
+
+std::vector<fs::path> imageSwapFiles(const fs::path& gameImagesFolder, const TeamImages& images) {
+    std::set<fs::path> files;
+    for (const ImageSwap& swap : images.pending)
+        for (auto [x, y] : slotExchanges(swap)) {
+            files.insert(slotFile(gameImagesFolder, kFixedImageNames[x]));
+            files.insert(slotFile(gameImagesFolder, kFixedImageNames[y]));
+        }
+    return {files.begin(), files.end()};
+}
+
+void checkImageSwapTargets(const fs::path& gameImagesFolder, const TeamImages& images) {
+    if (images.pending.empty())
+        return;
+    std::error_code ec;
+    if (!fs::is_directory(gameImagesFolder, ec))
+        throw FileError(displayName(gameImagesFolder),
+                        "the images folder can't be found, so the recorded picture swaps cannot "
+                        "be made; nothing was written");
+    std::vector<fs::path> files = imageSwapFiles(gameImagesFolder, images);
+    const fs::path temp = resolveNoCase(gameImagesFolder, kSwapTempFile);
+    if (fs::exists(temp, ec))
+        files.push_back(temp);
+    for (const fs::path& file : files)
+        checkWritable(file, 0);
+    // Every exchange replaces its files through a new file in the folder.
+    fs::path probe;
+    std::fclose(createTempBeside(files.front(), probe));
+    fs::remove(probe, ec);
 }
 
 bool SwapGPIs(const fs::path& gameImagesFolder, TeamImages& images, UserDialogs& dialogs,

@@ -44,6 +44,15 @@ using ReplaceFile = std::function<void(const fs::path&, const Bytes&)>;
 void Swapfiles(const fs::path& a, const fs::path& b, const fs::path& temp,
                const ReplaceFile& replace = saveFileAtomically);
 
+// The picture files of the game's images folder that the pending swaps
+// exchange, each once, sorted.
+std::vector<fs::path> imageSwapFiles(const fs::path& gameImagesFolder, const TeamImages& images);
+
+// Throws FileError, before Apply All writes anything, unless every picture
+// the pending swaps exchange is a file that can be read and written, any
+// "0.gpi" is one too, and the images folder takes new files.
+void checkImageSwapTargets(const fs::path& gameImagesFolder, const TeamImages& images);
+
 // Apply All: carries out the pending swaps in the game's images folder in
 // the order recorded, using the fixed names, then empties them and resets
 // the table. Each exchange that fails leaves its two files as they were and

@@ -51,6 +51,14 @@ std::FILE* createTempBeside(const fs::path& target, fs::path& temp);
 void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& target);
 // Closes and removes a temporary file that will not be used.
 void discardTemp(FileCloser& temp, const fs::path& tempPath);
+// Removes the temporary files of our own naming in folder whose process has
+// ended (a rewrite killed or cut off by a power loss); files a running
+// process may still write are left alone.
+struct LeftoverTemps {
+    int count = 0;
+    std::uint64_t bytes = 0;
+};
+LeftoverTemps removeLeftoverTemps(const fs::path& folder);
 
 // One range to overwrite inside an existing file.
 struct Patch {
@@ -86,6 +94,11 @@ void patchFile(const fs::path& path, const std::vector<Patch>& patches);
 // Writes a whole file through a temporary file in the same folder, synced and
 // renamed over the target, so an interrupted save leaves the old file whole.
 void saveFileAtomically(const fs::path& path, const Bytes& data);
+
+// Copies from over to through a temporary file beside to, synced and renamed,
+// so to is either untouched or the whole copy. Where the file system allows,
+// the copy shares from's blocks (a reflink) or is made by the kernel.
+void copyFileAtomically(const fs::path& from, const fs::path& to);
 
 // The entry of dir whose name equals name ignoring ASCII case; an exact match
 // wins. name may hold several components ("MenuData/PC/x.gpi").

@@ -40,9 +40,9 @@ enum class TeamFileKind { Team, CameraSet, TyreSet, Other };
 TeamFileKind teamFileKind(std::string_view name);
 
 struct TeamFileLoad {
-    // False when the file was refused or cut short: a message has been shown
-    // and the closing refresh (preview, status) must not run. Items applied
-    // before the fault stay applied.
+    // False when the file was refused: a message naming it has been shown,
+    // nothing of it was applied and the closing refresh (preview, status)
+    // must not run.
     bool loaded = false;
     int version = 0; // 3 or 4; 0 for the old layout
     // A version 4 file whose team 0 carshape is not empty: the caller selects
@@ -53,19 +53,24 @@ struct TeamFileLoad {
 };
 
 // Team file: applies every item the file carries; everything else keeps its
-// value. A brand index a team cannot take leaves that team's brand alone
-// and one message names the teams. Sets the status on success.
+// value. A file whose size is that of no layout (or not what its header
+// announces), whose masks name items that do not exist, or which holds a
+// value no field can hold (a brand out of range, a colour with a foreign
+// fourth byte, a position that is no finite number) is refused whole.
+// Sets the status on success.
 TeamFileLoad loadTeamFile(std::span<const std::uint8_t> bytes, const std::string& fileName,
                           TeamSet& set, UserDialogs& dialogs);
 // A version 4 team file with the items the masks select (extra bits ignored).
 Bytes teamFileBytes(const TeamSet& set, const SaveMasks& masks);
 
-// Camera set: the records and chase values its size gives.
+// Camera set: the records and chase values its size gives (244, 224, 204 or
+// 200 bytes; any other size is refused).
 bool loadCameraSetFile(std::span<const std::uint8_t> bytes, const std::string& fileName,
                        TeamSet& set, UserDialogs& dialogs);
 Bytes cameraSetBytes(const TeamSet& set);
 
-// Tyre set: eleven signed 16-bit brand indices, team 0 first.
+// Tyre set: eleven signed 16-bit brand indices, team 0 first; a file of
+// another size or with an index out of its team's range is refused whole.
 std::optional<std::array<std::int16_t, kTeamCount>>
 readTyreSetFile(std::span<const std::uint8_t> bytes, const std::string& fileName,
                 UserDialogs& dialogs);

@@ -6,6 +6,7 @@
 #include "preview/gp4_model.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 namespace pitwright {
@@ -58,6 +59,20 @@ bool archiveExists(const fs::path& path) {
     return !path.empty() && fs::is_regular_file(path, ec);
 }
 
+void removeArchiveLeftovers(const fs::path& path, UserDialogs& dialogs) {
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    LeftoverTemps removed = removeLeftoverTemps(folder);
+    if (removed.count == 0)
+        return;
+    const double mb = static_cast<double>(removed.bytes) / (1024.0 * 1024.0);
+    char size[32];
+    std::snprintf(size, sizeof size, "%.1f MB", mb);
+    dialogs.showMessage("Removed " + std::to_string(removed.count) +
+                        " temporary file(s) that an interrupted rewrite left beside " +
+                        displayName(path) + ", freeing " + size + " (" +
+                        std::to_string(removed.bytes) + " bytes).");
+}
+
 void CarArchive::adopt(const fs::path& path, WadDirectory dir) {
     std::vector<std::string> shortNames;
     std::vector<std::string> carshapes;
@@ -80,6 +95,7 @@ bool CarArchive::BuildIndex(const fs::path& path, int settledCount, UserDialogs&
             dialogs.showMessage(kMsgCarsWadMissing);
         return false;
     }
+    removeArchiveLeftovers(path, dialogs);
     adopt(path, readWadDirectory(path));
     return true;
 }
@@ -158,6 +174,7 @@ bool CarArchive::DeleteCarshapeFiles(const fs::path& path, const std::string& ca
     }
     if (!archiveExists(path))
         return false;
+    removeArchiveLeftovers(path, dialogs);
     WadDirectory dir = readWadDirectory(path);
     const std::string pattern = toLowerAscii(carshape) + "_";
     std::vector<bool> deleted(dir.count());
@@ -191,6 +208,8 @@ bool CarArchive::DeleteCarshapeFiles(const fs::path& path, const std::string& ca
             std::uint64_t offset = e.offset >= removed ? e.offset - removed : 0;
             plan.push_back({dir.rawNames[i], static_cast<std::uint32_t>(offset), e.size, e.offset});
         }
+        if (beforeRewrite)
+            beforeRewrite(path);
         clearReadOnly(path);
         rewriteArchive(path, plan, m_seam);
     }
@@ -213,7 +232,8 @@ bool CarArchive::AddMissingCockpitTextures(const fs::path& path, const TeamCarsh
     bool added = false;
     for (std::size_t t = 0; t < carshapes.size(); ++t) {
         const std::string& s = carshapes[t];
-        if (findIn(shortNames, cockpitTextureName(s)))
+        // An empty name is no carshape: "cp_.tex" would belong to nobody.
+        if (s.empty() || findIn(shortNames, cockpitTextureName(s)))
             continue;
         auto source = findIn(shortNames, cockpitTextureName(toLowerAscii(Defaults::Carshapes[t])));
         if (!source)
@@ -244,6 +264,8 @@ bool CarArchive::AddMissingCockpitTextures(const fs::path& path, const TeamCarsh
     }
     if (!added)
         return false;
+    if (beforeRewrite)
+        beforeRewrite(path);
     clearReadOnly(path);
     rewriteArchive(path, plan, m_seam);
     adopt(path, readWadDirectory(path));
