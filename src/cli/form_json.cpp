@@ -1,5 +1,7 @@
 #include "form_json.h"
 
+#include "app/text_encoding.h"
+
 namespace pitwright::cli {
 
 namespace {
@@ -25,7 +27,7 @@ Json previewToJson(const PreviewState& p) {
         {"rim_colour", {p.rimColour[0], p.rimColour[1], p.rimColour[2], p.rimColour[3]}},
         {"arm_colour", {p.armColour[0], p.armColour[1], p.armColour[2], p.armColour[3]}},
         {"tyre_brand", p.tyreBrand},
-        {"carshape", p.carshape},
+        {"carshape", cp1252ToUtf8(p.carshape)},
         {"last_carshape", p.lastCarshape},
         {"cockpit_view", p.cockpitView},
         {"reload_wheels", p.reloadWheels},
@@ -41,7 +43,8 @@ Json formToJson(const Form& form) {
     Json invalid = Json::object();
     for (const FieldInfo& info : formFields()) {
         const FieldState& f = form.field(info.name);
-        fields[info.name] = f.text;
+        // Texts hold the game's Windows-1252 bytes; JSON is Unicode.
+        fields[info.name] = cp1252ToUtf8(f.text);
         if (f.mark == FieldMark::Invalid)
             invalid[info.name] = f.why;
     }

@@ -111,7 +111,7 @@ int dump(Session& s, const CLI::App* cmd, bool withForm) {
     Json out = pw::cli::toJson(s.editor);
     if (withForm)
         out["form"] = pw::cli::formToJson(s.form);
-    std::cout << out.dump(2) << '\n';
+    std::cout << out.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "overlays.h"
 
+#include "app/text_encoding.h"
+
 #include "set_json.h"
 
 #include "editor/group_defaults.h"
@@ -73,14 +75,18 @@ bool fieldOverlay(const std::string& value, Form& form) {
     const std::size_t eq = value.find('=');
     if (eq == std::string::npos)
         throw ChangesError("--field: expected NAME=TEXT, not \"" + value + "\"");
-    const std::string name = value.substr(0, eq), text = value.substr(eq + 1);
+    const std::string name = value.substr(0, eq);
     if (!form.hasField(name))
         throw ChangesError("--field: the window has no field \"" + name + "\"");
+    // The form holds the game's Windows-1252 bytes; the command line is Unicode.
+    const std::optional<std::string> text = utf8ToCp1252(value.substr(eq + 1));
+    if (!text)
+        throw ChangesError("--field: " + name + " holds a character the game cannot store");
     try {
         form.press(name);
         form.dragEnd();
         form.click(name);
-        form.setText(name, text);
+        form.setText(name, *text);
     } catch (const std::invalid_argument& e) {
         throw ChangesError(std::string("--field: ") + e.what());
     }

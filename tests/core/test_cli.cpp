@@ -335,6 +335,12 @@ TEST_F(Cli, NamesAreWindows1252InTheGameAndUnicodeInJson) {
     ASSERT_EQ(d.status, 0) << d.out;
     auto j = nlohmann::json::parse(d.out);
     EXPECT_EQ(j["drivers"][0]["DN"], "R\xC3\xA4ikk\xC3\xB6nen \xE2\x82\xAC\xC2\x81");
+    // The form's texts too, and a name pasted into a field goes in as 8-bit text.
+    CliRun f = run("dump " + gameArg() + " --form --field LMDDN2=H\xC3\xA4kkinen 2>/dev/null");
+    ASSERT_EQ(f.status, 0) << f.out;
+    auto jf = nlohmann::json::parse(f.out);
+    EXPECT_EQ(jf["form"]["fields"]["LMDDN0"], j["drivers"][0]["DN"]);
+    EXPECT_EQ(jf["drivers"][2]["DN"], "H\xC3\xA4kkinen");
 
     // The dump fed back unchanged keeps every byte of the name; a new name
     // goes in as the game's 8-bit text.
