@@ -489,3 +489,32 @@ TEST_F(FormTest, UndoSteps) {
     EXPECT_FALSE(form.canUndo());
     EXPECT_FALSE(form.canRedo());
 }
+
+// The change row writes the plain sums into the entries; they stay shown so
+// through later bulk steps and undo, while the data hold the low 16 bits.
+TEST_F(FormTest, ChangingDriversShowsThePlainSums) {
+    form.setText("LMDQA0", "5");
+    form.setText("LMDRA0", "7");
+    form.choose("LMDChangeEvent", 2); // Both
+    form.setText("LMDChangeAmount", "-6");
+    ASSERT_TRUE(form.changeDriversClick());
+    EXPECT_EQ(form.text("LMDQA0"), "-1");
+    EXPECT_EQ(form.text("LMDRA0"), "1");
+    EXPECT_EQ(editor.set.drivers[0].QA, 65535);
+    EXPECT_EQ(form.field("LMDQA0").mark, FieldMark::Changed);
+    form.setText("LMDEdit25", "3");
+    form.defaultButton("DefaultButton");
+    EXPECT_EQ(form.text("LMDQA0"), "-1");
+    form.collect();
+    EXPECT_EQ(editor.set.drivers[0].QA, 65535);
+    form.undo(); // the cameras
+    form.undo(); // the typing
+    form.undo(); // the change, one step
+    EXPECT_EQ(form.text("LMDQA0"), "5");
+    form.redo();
+    EXPECT_EQ(form.text("LMDQA0"), "-1");
+    form.defaultButton("LMDButton10"); // the driver defaults show the data again
+    EXPECT_EQ(form.text("LMDQA0"), std::to_string(editor.set.drivers[0].QA));
+    for (const char* amount : {"", "-"})
+        EXPECT_FALSE(form.changeDrivers(DriverItem::Ability, DriverEvent::Both, amount));
+}
