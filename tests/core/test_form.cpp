@@ -518,3 +518,23 @@ TEST_F(FormTest, ChangingDriversShowsThePlainSums) {
     for (const char* amount : {"", "-"})
         EXPECT_FALSE(form.changeDrivers(DriverItem::Ability, DriverEvent::Both, amount));
 }
+
+// Steps before an Apply All that exchanged picture files cannot be undone:
+// the files would stay exchanged while the drivers went back.
+TEST_F(FormTest, ApplyThatExchangedPicturesEndsTheUndoHistory) {
+    const fs::path images = dir / "MenuData" / "PC" / "GP2001" / "images";
+    const fs::path first = images / gpiFileName(kFixedImageNames[driverImageSlot(0)]);
+    const Bytes firstBefore = readWholeFile(first);
+    form.setText("LMDEdit25", "3");
+    ASSERT_TRUE(form.bulk("Swap of drivers", [&] {
+        swapDrivers(editor.set, editor.drivers, editor.perfList, 0, 1, editor.images);
+    }));
+    ASSERT_TRUE(form.applyAll());
+    EXPECT_NE(readWholeFile(first), firstBefore);
+    EXPECT_FALSE(form.canUndo());
+    EXPECT_FALSE(form.hasUnappliedEdits());
+
+    form.setText("LMDEdit25", "4"); // an Apply All without exchanges keeps the steps
+    ASSERT_TRUE(form.applyAll());
+    EXPECT_TRUE(form.canUndo());
+}

@@ -857,10 +857,15 @@ bool Form::applyAll() {
         m_editor.dialogs.showMessage(e.what());
         return false;
     }
+    const bool swapsPending = !m_editor.images.pending.empty();
     const bool ok = ExportClick(m_editor);
     // Apply All may rename slots and resets the picture table: show it.
     m_impl->refill();
-    if (ok) {
+    if (swapsPending && m_editor.images.pending.empty()) {
+        // Picture files were exchanged: no earlier step can be put back
+        // without the pictures going to the wrong teams and drivers.
+        m_impl->clearHistory(ok);
+    } else if (ok) {
         m_impl->history[m_impl->current] = m_impl->snapshot(m_impl->history[m_impl->current].name);
         m_impl->applied = m_impl->current;
         m_impl->mergeKey.clear();
