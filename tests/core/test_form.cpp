@@ -538,3 +538,20 @@ TEST_F(FormTest, ApplyThatExchangedPicturesEndsTheUndoHistory) {
     ASSERT_TRUE(form.applyAll());
     EXPECT_TRUE(form.canUndo());
 }
+
+// A paste longer than the field holds is cut as the window's field cuts it,
+// so the captions and the data never show more than the game keeps.
+TEST_F(FormTest, NamePastesAreCutToTheFieldsLength) {
+    const std::string longText = "abcdefghijklmnopqrstuvwxyz0123456789abcdefgh";
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"LMDTN2", 13}, {"LMDEN5", 13}, {"LMDDN3", 32}};
+    for (const auto& [name, length] : cases) {
+        EXPECT_EQ(findField(name)->maxLength, static_cast<int>(length)) << name;
+        form.setText(name, longText);
+        EXPECT_EQ(form.text(name), longText.substr(0, length)) << name;
+    }
+    EXPECT_EQ(form.text("Panel48"), "Abcdefghijklm");
+    form.collect();
+    EXPECT_EQ(editor.set.teams[2].TN, "abcdefghijklm");
+    EXPECT_EQ(findField("LMDEdit2")->maxLength, 0);
+}

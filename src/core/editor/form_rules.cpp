@@ -451,7 +451,10 @@ void Form::setText(const std::string& name, const std::string& text) {
     if (m.mergeKey != name)
         m.mergeKey.clear();
     FieldState s = m.fields[i];
-    s.text = text;
+    // A paste is cut to what the field holds, as the window's field cuts it.
+    s.text = info.maxLength > 0 && text.size() > static_cast<std::size_t>(info.maxLength)
+                 ? text.substr(0, static_cast<std::size_t>(info.maxLength))
+                 : text;
     m.fields[i] = s;
     m.validate(i);
     m.trackCamera(i);
