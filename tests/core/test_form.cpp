@@ -555,3 +555,34 @@ TEST_F(FormTest, NamePastesAreCutToTheFieldsLength) {
     EXPECT_EQ(editor.set.teams[2].TN, "abcdefghijklm");
     EXPECT_EQ(findField("LMDEdit2")->maxLength, 0);
 }
+
+TEST(FormBeforeImport, SortChoiceRecalculatesOnlyWhenSettled) {
+    MemorySettingsStore settings;
+    test::FakeDialogs dialogs;
+    Editor editor(settings, dialogs);
+    Form form(editor);
+    form.choose("LMDSort", 1);
+    EXPECT_EQ(editor.perfList.sortMode, 2);
+    EXPECT_TRUE(editor.perfList.rows.empty());
+}
+
+// A virtual camera text from the settings that is no number is marked when
+// the window hears of the field, not after.
+TEST_F(FormTest, VirtualCameraReloadedFromTheSettingsIsMarkedAsItIsShown) {
+    struct Watcher : FormObserver {
+        const Form* form = nullptr;
+        FieldMark seen = FieldMark::None;
+        void fieldChanged(const std::string& name) override {
+            if (name == "LMDEdit104")
+                seen = form->field(name).mark;
+        }
+        void stateChanged() override {}
+        void redrawWanted() override {}
+    } watcher;
+    watcher.form = &form;
+    form.addObserver(&watcher);
+    settings.writeString(SettingsPlace::Program, "VirtualCamX", "x1");
+    form.setText("LMDTN2", "new team");
+    EXPECT_EQ(watcher.seen, FieldMark::Invalid);
+    form.removeObserver(&watcher);
+}
