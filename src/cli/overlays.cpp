@@ -96,7 +96,8 @@ bool fieldOverlay(const std::string& value, Form& form) {
     return true;
 }
 
-bool changeDriversOverlay(const std::string& text, Editor& editor) {
+// Through the form, so the entries show the plain sums as the window does.
+bool changeDriversOverlay(const std::string& text, Form& form) {
     auto parts = splitCommas(text);
     if (parts.size() != 3)
         throw ChangesError("--change-drivers: expected ITEM,EVENT,AMOUNT");
@@ -111,9 +112,7 @@ bool changeDriversOverlay(const std::string& text, Editor& editor) {
         throw ChangesError("--change-drivers: ITEM is ability or variation");
     if (event == events.end())
         throw ChangesError("--change-drivers: EVENT is qualify, race or both");
-    return changeDrivers(editor.set, editor.drivers, editor.perfList, item->second, event->second,
-                         parts[2], editor.dialogs)
-        .has_value();
+    return form.changeDrivers(item->second, event->second, parts[2]);
 }
 
 } // namespace
@@ -174,8 +173,6 @@ bool runCoreOverlay(const Overlay& o, Editor& editor) {
         auto [a, b] = pairArg(o.value, kDriverCount, o.option);
         return swapDrivers(editor.set, editor.drivers, editor.perfList, a, b, editor.images);
     }
-    if (o.option == "--change-drivers")
-        return changeDriversOverlay(o.value, editor);
     throw ChangesError("unknown overlay " + o.option);
 }
 
@@ -184,6 +181,8 @@ bool runCoreOverlay(const Overlay& o, Editor& editor) {
 bool runOverlay(const Overlay& o, Form& form) {
     if (o.option == "--field")
         return fieldOverlay(o.value, form);
+    if (o.option == "--change-drivers")
+        return changeDriversOverlay(o.value, form);
     bool ok = false;
     const bool ran =
         form.bulk(o.option + " " + o.value, [&] { ok = runCoreOverlay(o, form.editor()); });

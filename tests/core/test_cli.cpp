@@ -272,6 +272,15 @@ TEST_F(Cli, FieldLandsAsTheChangesFileWritesIt) {
         EXPECT_EQ(readWholeFile(game / file), readWholeFile(twin / file)) << file;
 }
 
+// A bulk change below 0 shows the sum in the entry; the data keep its low 16 bits.
+TEST_F(Cli, ChangeDriversShowsThePlainSums) {
+    auto j =
+        dumpJson(gameArg() +
+                 " --form --field LMDQA0=5 --change-drivers ability,qualify,-6 --defaults cameras");
+    EXPECT_EQ(j["form"]["fields"]["LMDQA0"], "-1");
+    EXPECT_EQ(j["drivers"][0]["QA"], 65535);
+}
+
 TEST_F(Cli, FieldRulesAndDumpForm) {
     CliRun r = run("dump " + gameArg() +
                    " --form --field LMDEdit32=5 --field LMDHP23=-7 --field LMDEdit105=1.5 2>&1");

@@ -489,3 +489,100 @@ TEST_F(FormTest, UndoSteps) {
     EXPECT_FALSE(form.canUndo());
     EXPECT_FALSE(form.canRedo());
 }
+
+// The change row writes the plain sums into the entries; they stay shown so
+// through later bulk steps and undo, while the data hold the low 16 bits.
+TEST_F(FormTest, ChangingDriversShowsThePlainSums) {
+    form.setText("LMDQA0", "5");
+    form.setText("LMDRA0", "7");
+    form.choose("LMDChangeEvent", 2); // Both
+    form.setText("LMDChangeAmount", "-6");
+    ASSERT_TRUE(form.changeDriversClick());
+    EXPECT_EQ(form.text("LMDQA0"), "-1");
+    EXPECT_EQ(form.text("LMDRA0"), "1");
+    EXPECT_EQ(editor.set.drivers[0].QA, 65535);
+    EXPECT_EQ(form.field("LMDQA0").mark, FieldMark::Changed);
+    form.setText("LMDEdit25", "3");
+    form.defaultButton("DefaultButton");
+    EXPECT_EQ(form.text("LMDQA0"), "-1");
+    form.collect();
+    EXPECT_EQ(editor.set.drivers[0].QA, 65535);
+    form.undo(); // the cameras
+    form.undo(); // the typing
+    form.undo(); // the change, one step
+    EXPECT_EQ(form.text("LMDQA0"), "5");
+    form.redo();
+    EXPECT_EQ(form.text("LMDQA0"), "-1");
+    form.defaultButton("LMDButton10"); // the driver defaults show the data again
+    EXPECT_EQ(form.text("LMDQA0"), std::to_string(editor.set.drivers[0].QA));
+    for (const char* amount : {"", "-"})
+        EXPECT_FALSE(form.changeDrivers(DriverItem::Ability, DriverEvent::Both, amount));
+}
+
+// Steps before an Apply All that exchanged picture files cannot be undone:
+// the files would stay exchanged while the drivers went back.
+TEST_F(FormTest, ApplyThatExchangedPicturesEndsTheUndoHistory) {
+    const fs::path images = dir / "MenuData" / "PC" / "GP2001" / "images";
+    const fs::path first = images / gpiFileName(kFixedImageNames[driverImageSlot(0)]);
+    const Bytes firstBefore = readWholeFile(first);
+    form.setText("LMDEdit25", "3");
+    ASSERT_TRUE(form.bulk("Swap of drivers", [&] {
+        swapDrivers(editor.set, editor.drivers, editor.perfList, 0, 1, editor.images);
+    }));
+    ASSERT_TRUE(form.applyAll());
+    EXPECT_NE(readWholeFile(first), firstBefore);
+    EXPECT_FALSE(form.canUndo());
+    EXPECT_FALSE(form.hasUnappliedEdits());
+
+    form.setText("LMDEdit25", "4"); // an Apply All without exchanges keeps the steps
+    ASSERT_TRUE(form.applyAll());
+    EXPECT_TRUE(form.canUndo());
+}
+
+// A paste longer than the field holds is cut as the window's field cuts it,
+// so the captions and the data never show more than the game keeps.
+TEST_F(FormTest, NamePastesAreCutToTheFieldsLength) {
+    const std::string longText = "abcdefghijklmnopqrstuvwxyz0123456789abcdefgh";
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"LMDTN2", 13}, {"LMDEN5", 13}, {"LMDDN3", 32}};
+    for (const auto& [name, length] : cases) {
+        EXPECT_EQ(findField(name)->maxLength, static_cast<int>(length)) << name;
+        form.setText(name, longText);
+        EXPECT_EQ(form.text(name), longText.substr(0, length)) << name;
+    }
+    EXPECT_EQ(form.text("Panel48"), "Abcdefghijklm");
+    form.collect();
+    EXPECT_EQ(editor.set.teams[2].TN, "abcdefghijklm");
+    EXPECT_EQ(findField("LMDEdit2")->maxLength, 0);
+}
+
+TEST(FormBeforeImport, SortChoiceRecalculatesOnlyWhenSettled) {
+    MemorySettingsStore settings;
+    test::FakeDialogs dialogs;
+    Editor editor(settings, dialogs);
+    Form form(editor);
+    form.choose("LMDSort", 1);
+    EXPECT_EQ(editor.perfList.sortMode, 2);
+    EXPECT_TRUE(editor.perfList.rows.empty());
+}
+
+// A virtual camera text from the settings that is no number is marked when
+// the window hears of the field, not after.
+TEST_F(FormTest, VirtualCameraReloadedFromTheSettingsIsMarkedAsItIsShown) {
+    struct Watcher : FormObserver {
+        const Form* form = nullptr;
+        FieldMark seen = FieldMark::None;
+        void fieldChanged(const std::string& name) override {
+            if (name == "LMDEdit104")
+                seen = form->field(name).mark;
+        }
+        void stateChanged() override {}
+        void redrawWanted() override {}
+    } watcher;
+    watcher.form = &form;
+    form.addObserver(&watcher);
+    settings.writeString(SettingsPlace::Program, "VirtualCamX", "x1");
+    form.setText("LMDTN2", "new team");
+    EXPECT_EQ(watcher.seen, FieldMark::Invalid);
+    form.removeObserver(&watcher);
+}

@@ -128,6 +128,13 @@ public:
     bool applyAll();
     void defaultButton(const std::string& buttonName); // DefaultButton, LMDButton5, ...
     void defaultAll();
+    // The "Apply" of the drivers' change row: adds the amount to the chosen
+    // values of every driver as one step. The entries show the plain sums,
+    // negative ones too, while the data keep their low 16 bits. False when
+    // nothing was changed (empty amount, "-", or a text that is no integer).
+    bool changeDrivers(DriverItem item, DriverEvent event, const std::string& amount);
+    // The same with the item, session and amount the row's fields hold.
+    bool changeDriversClick();
     void quickCamera(int button); // LMDButtonPanel1ButtonClick
     void switchClick();           // SwitchClick
     void perfsButtonClick();      // calculator toggle
