@@ -96,10 +96,11 @@ std::vector<PerfRow> perfRows(const TeamSet& set, int sortMode, float ratio) {
     };
     std::vector<Gap> gaps;
     for (int d = 0; d < kDriverCount; ++d) {
-        long long q =
-            formulaMilli(in.maxQA, in.maxPQ, qa(d), storedPQ(set, d), baseQ / 1000.0, ratio);
-        long long r =
-            formulaMilli(in.maxRA, in.maxPR, ra(d), storedPR(set, d), baseR / 1000.0, ratio);
+        // A gap is the difference of the written values: subtracting the
+        // base inside the formula would round a fastest value ending in a 5
+        // at the fourth decimal to -0.001.
+        long long q = formulaMilli(in.maxQA, in.maxPQ, qa(d), storedPQ(set, d), 0, ratio) - baseQ;
+        long long r = formulaMilli(in.maxRA, in.maxPR, ra(d), storedPR(set, d), 0, ratio) - baseR;
         gaps.push_back(
             {{d, set.drivers[static_cast<std::size_t>(d)].DN, milliText(q), milliText(r)}, q, r});
     }
