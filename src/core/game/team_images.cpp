@@ -43,7 +43,10 @@ void resetTeamImages(TeamImages& images) {
 }
 
 void clearPendingImageSwaps(TeamImages& images) {
+    // With no swap left to make, the files keep their pictures: the table
+    // must show them as they are.
     images.pending.clear();
+    images.names = kFixedImageNames;
 }
 
 void LMDButton11Click(TeamImages& images, int teamA, int teamB) {
@@ -103,8 +106,10 @@ void Swapfiles(const fs::path& a, const fs::path& b, const fs::path& temp,
 
 bool SwapGPIs(const fs::path& gameImagesFolder, TeamImages& images, UserDialogs& dialogs,
               const ReplaceFile& replace) {
-    if (images.pending.empty())
+    if (images.pending.empty()) {
+        images.names = kFixedImageNames;
         return true;
+    }
     std::error_code ec;
     if (!fs::is_directory(gameImagesFolder, ec)) {
         dialogs.showMessage("The images folder " + displayName(gameImagesFolder) +

@@ -65,7 +65,8 @@ struct TeamImages {
 
 // Import All: the table back to the fixed names, no pending swaps.
 void resetTeamImages(TeamImages& images);
-// Default All: the pending swaps are dropped; the table is left as it is.
+// Default All: the pending swaps are dropped and the table goes back to the
+// fixed names, since no file will be exchanged.
 void clearPendingImageSwaps(TeamImages& images);
 
 // The "Apply" of the team row: records (a, b) and updates the table; a == b
@@ -90,10 +91,10 @@ void Swapfiles(const fs::path& a, const fs::path& b, const fs::path& temp,
 
 // Apply All: carries out the pending swaps in the game's images folder in
 // the order recorded, using the fixed names, then empties them and resets
-// the table. Each exchange that fails leaves its two files as they were and
-// the others go on; the failures are shown together in one message. Returns
-// false when something was not exchanged. With no images folder nothing is
-// done, the swaps stay recorded and that is reported.
+// the table (also when nothing was pending). Each exchange that fails leaves its two files as they
+// were and the others go on; the failures are shown together in one message. Returns false when
+// something was not exchanged. With no images folder nothing is done, the swaps stay recorded and
+// that is reported.
 bool SwapGPIs(const fs::path& gameImagesFolder, TeamImages& images, UserDialogs& dialogs,
               const ReplaceFile& replace = saveFileAtomically);
 
