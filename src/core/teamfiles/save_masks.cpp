@@ -1,6 +1,9 @@
 #include "teamfiles/save_masks.h"
 
+#include "app/text.h"
+
 #include <algorithm>
+#include <stdexcept>
 
 namespace pitwright {
 
@@ -105,6 +108,111 @@ SaveMasks SaveSelection::masks() const {
     if (tyres)
         m.global |= kGlobalTyres;
     return m;
+}
+
+namespace {
+
+constexpr const char* kCameraBoxCaptions[kCameraBoxCount] = {
+    "Cockpit",  "T-Cam",    "Camera 1", "Camera 2", "Camera 3",  "Camera 4", "Camera 5",
+    "Camera 6", "Camera 7", "Camera 8", "Camera 9", "Camera 10", "Chases"};
+constexpr const char* kTeamColumnCaptions[kTeamColumnCount] = {
+    "T-Cams", "Helmets", "St. Wheels", "Arms", "Rims", "Type", "Name"};
+constexpr const char* kTeamColumnLabels[kTeamColumnCount] = {
+    "T-cam position", "helmet position", "steering wheel position", "arm colour", "rim colour",
+    "tyre brand",     "carshape name"};
+
+std::vector<SaveBoxInfo> buildBoxes() {
+    using Kind = SaveBoxInfo::Kind;
+    std::vector<SaveBoxInfo> boxes;
+    for (int i = 0; i < kCameraBoxCount; ++i)
+        boxes.push_back({"CBCam" + std::to_string(i + 1), kCameraBoxCaptions[i],
+                         std::string("Save ") +
+                             (i == kCameraBoxCount - 1 ? "chase cameras" : kCameraBoxCaptions[i]),
+                         Kind::Camera, -1, i});
+    boxes.push_back({"CBCam14", "All", "Save all cameras", Kind::CameraAll, -1, -1});
+    for (int r = 0; r < kTeamCount; ++r) {
+        const std::string team = "team " + std::to_string(r);
+        for (int c = 0; c < kTeamColumnCount; ++c)
+            boxes.push_back({"CB" + std::to_string(10 * r + c + 1), kTeamColumnCaptions[c],
+                             "Save " + team + " " + kTeamColumnLabels[c], Kind::Team, r, c});
+        boxes.push_back({"CBA" + std::to_string(10 * r + 1), "All",
+                         "Save all of " + team + "'s values", Kind::RowAll, r, -1});
+    }
+    boxes.push_back(
+        {"CBSTWheel", "Cockpit St. Wheel", "Save the cockpit steering wheel", Kind::Global, -1, 0});
+    boxes.push_back({"CBDash", "DashBoard", "Save the dashboard", Kind::Global, -1, 1});
+    boxes.push_back({"CBTyres", "Tyres", "Save the wheel positions", Kind::Global, -1, 2});
+    return boxes;
+}
+
+const SaveBoxInfo& saveBox(std::string_view name) {
+    const SaveBoxInfo* box = findSaveBox(name);
+    if (!box)
+        throw std::out_of_range("no save selection box named " + std::string(name));
+    return *box;
+}
+
+} // namespace
+
+const std::vector<SaveBoxInfo>& saveSelectionBoxes() {
+    static const std::vector<SaveBoxInfo> boxes = buildBoxes();
+    return boxes;
+}
+
+const SaveBoxInfo* findSaveBox(std::string_view name) {
+    for (const SaveBoxInfo& box : saveSelectionBoxes())
+        if (box.name == name)
+            return &box;
+    return nullptr;
+}
+
+std::array<std::string, kTeamCount> saveSelectionLabels(const TeamSet& set) {
+    std::array<std::string, kTeamCount> labels;
+    for (std::size_t t = 0; t < labels.size(); ++t)
+        labels[t] = Mister(set.teams[t].TN);
+    return labels;
+}
+
+bool SaveSelection::checked(std::string_view name) const {
+    const SaveBoxInfo& box = saveBox(name);
+    switch (box.kind) {
+    case SaveBoxInfo::Kind::Camera:
+        return cameraBoxes[static_cast<std::size_t>(box.column)];
+    case SaveBoxInfo::Kind::CameraAll:
+        return allCameras();
+    case SaveBoxInfo::Kind::Team:
+        return teamBoxes[static_cast<std::size_t>(box.row)][static_cast<std::size_t>(box.column)];
+    case SaveBoxInfo::Kind::RowAll:
+        return rowAll(box.row);
+    case SaveBoxInfo::Kind::Global:
+        return box.column == 0 ? steeringWheel : box.column == 1 ? dashboard : tyres;
+    }
+    return false;
+}
+
+void SaveSelection::click(std::string_view name, bool on) {
+    const SaveBoxInfo& box = saveBox(name);
+    switch (box.kind) {
+    case SaveBoxInfo::Kind::Camera:
+        cameraBoxes[static_cast<std::size_t>(box.column)] = on;
+        break;
+    case SaveBoxInfo::Kind::CameraAll:
+        setAllCameras(on);
+        break;
+    case SaveBoxInfo::Kind::Team:
+        teamBoxes[static_cast<std::size_t>(box.row)][static_cast<std::size_t>(box.column)] = on;
+        break;
+    case SaveBoxInfo::Kind::RowAll:
+        setRow(box.row, on);
+        break;
+    case SaveBoxInfo::Kind::Global:
+        (box.column == 0 ? steeringWheel : box.column == 1 ? dashboard : tyres) = on;
+        break;
+    }
+}
+
+std::string SaveSelection::toggleCaption() const {
+    return toggleState ? kUnselectAllCaption : kSelectAllCaption;
 }
 
 } // namespace pitwright

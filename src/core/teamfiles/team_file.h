@@ -41,8 +41,9 @@ struct TeamFileLoad {
     // before the fault stay applied.
     bool loaded = false;
     int version = 0; // 3 or 4; 0 for the old layout
-    // A version 4 file whose team 0 carshape is not empty: the caller selects
-    // every team's carshape in the slots (with replacement).
+    // A version 4 file that carries any team's carshape name: the caller
+    // selects every team's carshape in the slots (with replacement). An
+    // empty name in the file leaves that team's carshape as it was.
     bool selectCarshapes = false;
     // Team 0's carshape when the file carried it: the preview's carshape.
     std::optional<std::string> previewCarshape;
