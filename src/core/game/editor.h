@@ -11,6 +11,7 @@
 #include "model/team_set.h"
 #include "perf/driver_ops.h"
 #include "perf/perf_calc.h"
+#include "teamfiles/save_masks.h"
 #include "wad/car_archive.h"
 #include "wad/carshape_slots.h"
 #include "wad/tyre_positions.h"
@@ -44,6 +45,9 @@ struct Editor {
     // Driver change marks and chooser names, and the calculator's list.
     DriverEditState drivers;
     PerfList perfList;
+    // The save selection dialog's ticks; every import asks it to tick all
+    // at its next showing.
+    SaveSelection saveSelection;
     // Zero while many fields are filled at once; field rules act only above 0.
     int settledCount = 0;
 

@@ -31,22 +31,12 @@ template <typename Step> void archiveStep(Editor& editor, Step step) {
     }
 }
 
-void selectSlots(Editor& editor) {
-    if (editor.set.teams[0].Slot.empty())
-        return; // names were not read: the slots keep what they showed
-    if (!editor.archive.hasIndex()) {
-        for (int t = 0; t < kTeamCount; ++t)
-            editor.slots.text[t] = editor.set.teams[t].Slot;
-        return;
-    }
-    SelectTeamCarshapes(editor.set, editor.archive.CarshapeList(), editor.slots, editor.dialogs);
-}
-
 void runImportSteps(Editor& editor) {
     readSettingsIntoSet(editor);
     editor.settledCount = 0;
     editor.archive.MissingTexturePopup = true;
     resetTeamImages(editor.images);
+    editor.saveSelection.selectAtNextShow = true;
 
     const fs::path exe = editor.exePath();
     const fs::path wad = editor.wadPath();
@@ -62,7 +52,9 @@ void runImportSteps(Editor& editor) {
                                                  gp4TextureNameReader(), editor.settledCount,
                                                  editor.dialogs);
     });
-    selectSlots(editor);
+    // Without team 0's name the names were not read: the slots keep theirs.
+    if (!editor.set.teams[0].Slot.empty())
+        selectSlots(editor);
     editor.drivers.clearMarks();
     BuildDriverList(editor.set, editor.drivers, editor.perfList);
 
@@ -110,6 +102,15 @@ bool runApplySteps(Editor& editor) {
 }
 
 } // namespace
+
+void selectSlots(Editor& editor) {
+    if (!editor.archive.hasIndex()) {
+        for (int t = 0; t < kTeamCount; ++t)
+            editor.slots.text[t] = editor.set.teams[t].Slot;
+        return;
+    }
+    SelectTeamCarshapes(editor.set, editor.archive.CarshapeList(), editor.slots, editor.dialogs);
+}
 
 ImportResult Import(Editor& editor) {
     FindGameInstallation(editor.settings, editor.installation);

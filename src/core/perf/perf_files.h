@@ -44,6 +44,11 @@ bool loadPerformanceFile(std::string_view content, const std::string& fileName, 
                          TeamSet& set, DriverEditState& state, PerfList& list,
                          UserDialogs& dialogs);
 
+// Reads the file and loads it by the last three letters of its name; any
+// other name gives "This file is not a performance file (or an unknown one :)".
+bool loadPerformanceFileAt(const fs::path& path, TeamSet& set, DriverEditState& state,
+                           PerfList& list, UserDialogs& dialogs);
+
 std::string perfTextFile(const TeamSet& set);
 std::string perfG4pFile(const TeamSet& set);
 // Writes the file in one go through an atomic replace; status on success.

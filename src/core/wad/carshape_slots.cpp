@@ -6,6 +6,9 @@
 
 namespace pitwright {
 
+const std::array<const char*, 4> kYearOrderChoices = {"2001 Order", "2002 Order", "2003 Order",
+                                                      "2004 Order"};
+
 const std::array<const char*, 13> kYearOrderTeams = {
     "Ferrari", "McLaren", "Williams", "Benetton", "Bar",     "Jordan", "Arrows",
     "Sauber",  "Jaguar",  "Minardi",  "Prost",    "Renault", "Toyota"};

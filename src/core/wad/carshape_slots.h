@@ -46,6 +46,7 @@ TeamCarshapes teamCarshapes(const TeamSet& set);
 
 // The labels of the 11 slots for a season order choice (0 = "2001 Order" ..
 // 3 = "2004 Order"); a choice outside 0..3 is taken as 0.
+extern const std::array<const char*, 4> kYearOrderChoices; // "2001 Order" ..
 extern const std::array<const char*, 13> kYearOrderTeams;
 extern const std::array<std::array<int, kTeamCount>, 4> kYearOrder;
 std::array<std::string, kTeamCount> yearOrderLabels(int year);
