@@ -2,20 +2,24 @@
 
 #include "set_json.h"
 
+#include "app/text.h"
+#include "game/file_commands.h"
 #include "model/group_defaults.h"
 #include "perf/perf_files.h"
 #include "teamfiles/team_file.h"
 #include "teamfiles/team_ops.h"
 
+#include <algorithm>
 #include <map>
 
 namespace pitwright::cli {
 
 namespace {
 
-const char* const kOverlayNames[] = {"--team-file",     "--perf-file", "--defaults",
-                                     "--swap-teams",    "--copy-team", "--swap-drivers",
-                                     "--change-drivers"};
+const char* const kOverlayNames[] = {"--team-file",      "--perf-file",     "--defaults",
+                                     "--swap-teams",     "--copy-team",     "--swap-drivers",
+                                     "--change-drivers", "--slot",          "--season-order",
+                                     "--swap-images",    "--swap-portraits"};
 
 std::vector<std::string> splitCommas(const std::string& text) {
     std::vector<std::string> parts;
@@ -47,25 +51,34 @@ std::pair<int, int> pairArg(const std::string& text, int count, const std::strin
     return {indexArg(parts[0], count, option), indexArg(parts[1], count, option)};
 }
 
+// Both file overlays load as a file dropped onto the window does.
 bool loadTeamFileOverlay(const std::string& file, Editor& editor) {
-    TeamFileLoad result = loadTeamFileAt(file, editor.set, editor.dialogs);
-    if (result.selectCarshapes && editor.archive.hasIndex())
-        SelectTeamCarshapes(editor.set, editor.archive.CarshapeList(), editor.slots,
-                            editor.dialogs);
-    else if (result.selectCarshapes)
-        for (int t = 0; t < kTeamCount; ++t)
-            editor.slots.text[t] = editor.set.teams[t].Slot;
-    return result.loaded;
+    if (teamFileKind(file) == TeamFileKind::Other)
+        throw ChangesError("--team-file: " + file + " is not a .car, .cam or .tyr file");
+    return loadDroppedFile(editor, file).loaded;
 }
 
 bool loadPerfFileOverlay(const std::string& file, Editor& editor) {
-    PerfFormat format = perfFileFormat(file);
-    if (format == PerfFormat::Unknown)
+    if (perfFileFormat(file) == PerfFormat::Unknown)
         throw ChangesError("--perf-file: " + file + " is neither a .txt nor a .g4p file");
-    Bytes bytes = readWholeFile(file);
-    std::string text(bytes.begin(), bytes.end());
-    return loadPerformanceFile(text, displayName(file), format, editor.set, editor.drivers,
-                               editor.perfList, editor.dialogs);
+    return loadDroppedFile(editor, file).loaded;
+}
+
+// "--slot T,NAME": NAME picked in team T's slot list, which offers the
+// archive's carshapes only.
+bool slotOverlay(const std::string& text, Editor& editor) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        throw ChangesError("--slot: expected TEAM,CARSHAPE");
+    const int team = indexArg(text.substr(0, comma), kTeamCount, "--slot");
+    const std::string name = text.substr(comma + 1);
+    const auto& list = editor.archive.CarshapeList();
+    auto found = std::find_if(list.begin(), list.end(),
+                              [&](const std::string& c) { return equalsNoCase(c, name); });
+    if (found == list.end())
+        throw ChangesError("--slot: \"" + name + "\" is not a carshape of the cars wad");
+    LMDSlot9Change(editor.set, editor.slots, team, *found);
+    return true;
 }
 
 void defaultsOverlay(const std::string& name, Editor& editor) {
@@ -118,6 +131,13 @@ void addOverlayOptions(CLI::App* cmd, OverlayOptions& opts) {
     cmd->add_option(
         "--change-drivers", opts.changeDrivers,
         "Change every driver's ITEM (ability|variation) for EVENT (qualify|race|both) by AMOUNT");
+    cmd->add_option("--slot", opts.slots, "Pick carshape NAME in team T's slot: T,NAME");
+    cmd->add_option("--season-order", opts.seasonOrders,
+                    "Label the slots after a season's order: 2001, 2002, 2003 or 2004");
+    cmd->add_option("--swap-images", opts.swapImages,
+                    "Swap the pictures of teams A,B (A,A: team A's two portraits)");
+    cmd->add_option("--swap-portraits", opts.swapPortraits,
+                    "Swap the portraits of drivers A,B only");
 }
 
 std::vector<Overlay> overlaysInOrder(const CLI::App* cmd) {
@@ -158,6 +178,25 @@ bool runOverlay(const Overlay& o, Editor& editor) {
     }
     if (o.option == "--change-drivers")
         return changeDriversOverlay(o.value, editor);
+    if (o.option == "--slot")
+        return slotOverlay(o.value, editor);
+    if (o.option == "--season-order") {
+        auto year = parseIndex(o.value, 2005);
+        if (!year || *year < 2001)
+            throw ChangesError("--season-order: 2001, 2002, 2003 or 2004");
+        editor.set.F1Year = *year - 2001;
+        return true;
+    }
+    if (o.option == "--swap-images") {
+        auto [a, b] = pairArg(o.value, kTeamCount, o.option);
+        LMDButton11Click(editor.images, a, b);
+        return true;
+    }
+    if (o.option == "--swap-portraits") {
+        auto [a, b] = pairArg(o.value, kDriverCount, o.option);
+        LMDButton12Click(editor.images, a, b);
+        return true;
+    }
     throw ChangesError("unknown overlay " + o.option);
 }
 
