@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace pitwright;
 
 namespace {
@@ -128,6 +130,25 @@ TEST(PerfCalc, SortKeepsDriverOrderForEqualGaps) {
     list.sortMode = 3;
     ASSERT_TRUE(PerfCalc(s, list));
     EXPECT_TRUE(list.rows.empty());
+}
+
+TEST(PerfCalc, HeaderClicksAndCopiedText) {
+    const int cases[][3] = {// section, mode before, mode after
+                            {0, kSortByRace, kSortByRace},
+                            {0, kSortByQualify, kSortByQualify},
+                            {1, kSortByRace, kSortByQualify},
+                            {2, kSortByQualify, kSortByRace}};
+    for (const auto& c : cases)
+        EXPECT_EQ(sortModeForHeaderClick(c[0], c[1]), c[2]) << c[0] << " " << c[1];
+
+    // A name may hold spaces or a ";"; only the column separators become tabs.
+    TeamSet s = equalField();
+    s.drivers[0].DN = "aldo;verrani";
+    PerfList list;
+    ASSERT_TRUE(PerfCalc(s, list));
+    const std::string text = perfListText(list);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 22);
+    EXPECT_EQ(text.substr(0, text.find('\n', 0) + 1), "aldo;verrani\t0.000\t0.000\n");
 }
 
 TEST(PerfCalc, RatioTextsThatGiveNoNumberKeepTheList) {

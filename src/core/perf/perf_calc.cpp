@@ -114,6 +114,31 @@ std::vector<PerfRow> perfRows(const TeamSet& set, int sortMode, float ratio) {
     return rows;
 }
 
+int sortModeForHeaderClick(int section, int currentMode) {
+    if (section == 1)
+        return kSortByQualify;
+    if (section == 2)
+        return kSortByRace;
+    return currentMode;
+}
+
+std::string perfListText(const PerfList& list) {
+    std::string text;
+    for (const std::string& row : list.rows) {
+        // The gaps are the last two columns; a name may hold a ";" itself.
+        std::string line = row;
+        const std::size_t race = line.rfind(';');
+        const std::size_t qualify =
+            race == 0 || race == std::string::npos ? std::string::npos : line.rfind(';', race - 1);
+        if (qualify != std::string::npos) {
+            line[qualify] = '\t';
+            line[race] = '\t';
+        }
+        text += line + "\n";
+    }
+    return text;
+}
+
 bool PerfCalc(const TeamSet& set, PerfList& list) {
     auto ratio = perfRatio(set.PerfRatio);
     if (!ratio)
