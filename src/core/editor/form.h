@@ -10,18 +10,23 @@
 #include "model/group_defaults.h"
 #include "preview/preview_state.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace pitwright {
 
 // The conversion messages of a text that is not a number.
-std::string notWholeNumberMessage(const std::string& text); // "'%s' n'est pas une valeur entière correcte"
-std::string notDecimalMessage(const std::string& text); // "'%s' n'est pas une valeur en virgule flottante correcte"
+std::string
+notWholeNumberMessage(const std::string& text); // "'%s' n'est pas une valeur entière correcte"
+std::string notDecimalMessage(
+    const std::string& text); // "'%s' n'est pas une valeur en virgule flottante correcte"
 
 enum class FieldMark {
     None,
@@ -57,8 +62,8 @@ public:
 
 // Which caption or button is highlighted, for the window to colour.
 struct Highlights {
-    int quickCamera = 0;                 // button 0..14 shown current
-    std::array<bool, 14> cameraRows{};   // the 14 row captions, HighSelCam order
+    int quickCamera = 0;                  // button 0..14 shown current
+    std::array<bool, 14> cameraRows{};    // the 14 row captions, HighSelCam order
     std::array<bool, kTeamCount> teams{}; // HighSelteam: the previewed team
 };
 
@@ -89,7 +94,7 @@ public:
     // The field's click rule (change2, LMDChangeHelmet, ChangeSW, swatches,
     // team captions, row captions Panel25/14/32/67/15..24).
     void click(const std::string& name);
-    void doubleClick(const std::string& name); // EditColor on swatches
+    void doubleClick(const std::string& name);               // EditColor on swatches
     void setPosition(const std::string& name, int position); // UpDown n, SW checks
     void choose(const std::string& name, int index);         // lists
 
@@ -115,12 +120,12 @@ public:
     bool applyAll();
     void defaultButton(const std::string& buttonName); // DefaultButton, LMDButton5, ...
     void defaultAll();
-    void quickCamera(int button);             // LMDButtonPanel1ButtonClick
-    void switchClick();                       // SwitchClick
-    void perfsButtonClick();                  // calculator toggle
-    void pageChanged(int page);               // OngletsChange
-    void carRefresh(int team);                // CarRefresh
-    void pictureDrawn();                      // a picture adds one to SettledCount
+    void quickCamera(int button); // LMDButtonPanel1ButtonClick
+    void switchClick();           // SwitchClick
+    void perfsButtonClick();      // calculator toggle
+    void pageChanged(int page);   // OngletsChange
+    void carRefresh(int team);    // CarRefresh
+    void pictureDrawn();          // a picture adds one to SettledCount
 
     // Runs an operation of the core on the editor's data as one bulk change:
     // the fields are collected first (a text that does not convert refuses
@@ -129,8 +134,8 @@ public:
     bool bulk(const std::string& what, const std::function<void()>& operation);
 
     // --- Drags (mouse editing) --------------------------------------------
-    void dragMove(int dx, int dy); // since the press, in pixels
-    void dragEnd();                // one undo step per drag
+    void dragMove(int dx, int dy);                // since the press, in pixels
+    void dragEnd();                               // one undo step per drag
     bool viewPress(int button, int previewWidth); // 0 left, 1 right, 2 middle
     void viewMove(int dx, int dy);
     void viewRelease();
