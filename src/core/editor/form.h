@@ -47,6 +47,8 @@ struct FieldState {
     int position = 0;
     // Swatches (PanelAC/PanelRC): 0x00RRGGBB.
     std::uint32_t colour = 0;
+
+    friend bool operator==(const FieldState&, const FieldState&) = default;
 };
 
 // How the window learns what changed; never a Qt signal.
@@ -58,6 +60,8 @@ public:
     virtual void stateChanged() = 0;
     // The preview wants a new picture; the window coalesces these to one a turn.
     virtual void redrawWanted() = 0;
+    // A carshape change found textures the archive lacks: show their list.
+    virtual void missingTexturesWanted() {}
 };
 
 // Which caption or button is highlighted, for the window to colour.
@@ -114,6 +118,10 @@ public:
     int settledCount() const { return m_editor.settledCount; }
 
     // --- Commands of the window -------------------------------------------
+    // Before Import All or closing: with edits not yet applied, asks the user
+    // (Yes/Cancel) whether to drop them; true when there is nothing to lose
+    // or the user said Yes.
+    bool confirmDiscardEdits();
     ImportResult importAll();
     // Refuses (message, nothing written) while any field is Invalid, or after
     // an Import All that did not complete.
@@ -124,14 +132,22 @@ public:
     void switchClick();           // SwitchClick
     void perfsButtonClick();      // calculator toggle
     void pageChanged(int page);   // OngletsChange
-    void carRefresh(int team);    // CarRefresh
-    void pictureDrawn();          // a picture adds one to SettledCount
+    int page() const;
+    void carRefresh(int team); // CarRefresh
+    void pictureDrawn();       // a picture adds one to SettledCount
 
     // Runs an operation of the core on the editor's data as one bulk change:
     // the fields are collected first (a text that does not convert refuses
     // it with its message), SettledCount is 0 while it runs, every field
     // whose value it changed is refilled, and the whole is one undo step.
-    bool bulk(const std::string& what, const std::function<void()>& operation);
+    // `followUp` runs after SettledCount is back at 1 (CarRefresh and the
+    // like) and belongs to the same undo step; the status the operation set
+    // is kept over it. `what` names the step for an Undo menu.
+    bool bulk(const std::string& what, const std::function<void()>& operation,
+              const std::function<void()>& followUp = {});
+    // The name of the step undo() or redo() would take back or do again.
+    std::string undoName() const;
+    std::string redoName() const;
 
     // --- Drags (mouse editing) --------------------------------------------
     void dragMove(int dx, int dy);                // since the press, in pixels
@@ -151,13 +167,16 @@ public:
     bool importComplete() const { return m_importComplete; }
 
     // Fills every field from the editor's data (Import All's showing steps).
+    // Choosers that hold no data (team operation, change item, ...) go back
+    // to their first entries.
     void fill();
     // Collects every field into the editor's data; throws ConversionError
     // naming the first text that does not convert.
     void collect();
 
+    struct Impl; // the form's inside, editor/form_impl.h
+
 private:
-    struct Impl;
     Editor& m_editor;
     PreviewState m_preview;
     Highlights m_highlights;
@@ -168,6 +187,9 @@ private:
     bool m_importComplete = false;
     std::unique_ptr<Impl> m_impl;
 };
+
+// The defaults' view of the editor's data, shared with the command line.
+DefaultsContext defaultsContext(Editor& editor);
 
 struct ConversionError : std::runtime_error {
     ConversionError(std::string field, const std::string& message)

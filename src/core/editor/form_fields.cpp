@@ -183,6 +183,8 @@ void detailsPage(Builder& b) {
 void carshapesPage(Builder& b) {
     const Page p = Page::Carshapes;
     b.add("LMDTeamOp", "Team operation", FieldKind::List, p);
+    b.add("Label1", "First team's part in the operation", FieldKind::Caption, p);
+    b.add("Label2", "Second team's part in the operation", FieldKind::Caption, p);
     b.add("LMDTeam1", "First team of the operation", FieldKind::List, p);
     b.add("LMDTeam2", "Second team of the operation", FieldKind::List, p);
     b.add("LMDF1Year", "Season order of the team labels", FieldKind::List, p);
