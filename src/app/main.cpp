@@ -86,10 +86,9 @@ int main(int argc, char** argv) {
     pw::Form form(editor);
     pw::MainWindow window(form, *settings, dialogs);
     dialogs.setParent(&window);
-    dialogs.setStatusSink([&window](const std::string& text) { window.showStatus(text); });
 
     // Import All runs before the window shows; without a game it never shows.
-    bool ok = pw::runGuarded(dialogs, [&] { window.importAll(); });
+    bool ok = pw::runGuarded(dialogs, [&] { window.importAll(false); });
     if (!ok || !editor.installation.gameFound || window.abandoned())
         return window.abandoned() || !editor.installation.gameFound ? 0 : 1;
 

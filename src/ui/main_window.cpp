@@ -49,9 +49,9 @@ QGroupBox* group(const char* title, QLayout* inner) {
 
 QGridLayout* grid() {
     auto* g = new QGridLayout;
-    g->setHorizontalSpacing(3);
+    g->setHorizontalSpacing(2);
     g->setVerticalSpacing(2);
-    g->setContentsMargins(4, 4, 4, 4);
+    g->setContentsMargins(3, 3, 3, 3);
     return g;
 }
 
@@ -63,6 +63,20 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets, bool stretchAtEnd = tr
     if (stretchAtEnd)
         r->addStretch(1);
     return r;
+}
+
+// Buttons two to a line, so a group's buttons never widen its page.
+QGridLayout* buttonRows(std::initializer_list<QWidget*> widgets) {
+    auto* g = new QGridLayout;
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setSpacing(3);
+    int i = 0;
+    for (QWidget* w : widgets) {
+        g->addWidget(w, i / 2, i % 2);
+        ++i;
+    }
+    g->setColumnStretch(2, 1);
+    return g;
 }
 
 // A page: its groups one below the other, scrolling where the screen's scale
@@ -80,8 +94,8 @@ QScrollArea* scrollPage(QWidget* content, const char* name) {
 QWidget* column(std::initializer_list<QWidget*> widgets) {
     auto* w = new QWidget;
     auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(2, 2, 2, 2);
-    l->setSpacing(4);
+    l->setContentsMargins(1, 1, 1, 1);
+    l->setSpacing(3);
     for (QWidget* child : widgets)
         l->addWidget(child);
     l->addStretch(1);
@@ -161,11 +175,12 @@ MainWindow::MainWindow(Form& form, SettingsStore& settings, UserDialogs& dialogs
         QWidget* content = area->widget();
         QWidget* narrow = i == 3 ? content->findChild<QWidget*>(QStringLiteral("DriverDatas"))
                                  : content;
-        const int needed = narrow->sizeHint().width() +
-                           style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12;
+        // A page taller than the window at its minimum size scrolls.
+        const QSize hint = narrow->sizeHint();
+        const int scrollBar =
+            hint.height() > 560 - 110 ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+        const int needed = hint.width() + scrollBar + 6;
         m_pageWidth = std::max(m_pageWidth, needed);
-        if (qEnvironmentVariableIsSet("PITWRIGHT_DEBUG_WIDTHS"))
-            qDebug("page %d needs %d", i, needed);
     }
 
     m_previewPanel = new QFrame;
@@ -230,6 +245,8 @@ QPushButton* MainWindow::button(const char* name, const char* caption,
     b->setToolTip(tip);
     b->setAccessibleDescription(tip);
     b->setAutoDefault(false);
+    // As wide as its caption needs, not the style's usual minimum.
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 18);
     return b;
 }
 
@@ -368,6 +385,8 @@ QWidget* MainWindow::buildCamerasPage() {
             g->addWidget(m_fields->edit("LMDEdit101", 39), r, 2);
             g->addWidget(m_fields->edit("LMDEdit102", 39), r, 3);
             m_switch = button("Switch", "Rear Cam", "Chase camera side");
+            m_switch->setMinimumWidth(0);
+            m_switch->setMaximumWidth(QWIDGETSIZE_MAX);
             connect(m_switch, &QPushButton::clicked, this,
                     [this] { guard([&] { m_form.switchClick(); }); });
             g->addWidget(m_switch, r, 4, 1, 3);
@@ -420,10 +439,11 @@ QWidget* MainWindow::buildPositionsPage() {
         }
     }
     auto* miscButtons = new QWidget;
-    miscButtons->setLayout(row({defaultButton("DefaultTC", "Default T-Cam", "Default T-Cam positions"),
-                                defaultButton("LMDButton5", "Default Helmet", "Default helmet positions"),
-                                defaultButton("LMDButton6", "Default Wheel",
-                                              "Default external steering wheel positions")}));
+    miscButtons->setLayout(
+        buttonRows({defaultButton("DefaultTC", "Default T-Cam", "Default T-Cam positions"),
+                    defaultButton("LMDButton5", "Default Helmet", "Default helmet positions"),
+                    defaultButton("LMDButton6", "Default Wheel",
+                                  "Default external steering wheel positions")}));
     misc->addWidget(miscButtons, kTeamCount + 2, 0, 1, 7);
 
     QGridLayout* wheels = grid();
@@ -477,9 +497,9 @@ QWidget* MainWindow::buildTeamsPage() {
     colours->setColumnStretch(5, 1);
     auto* colourButtons = new QWidget;
     colourButtons->setLayout(
-        row({defaultButton("LMDButton2", "Default Arms", "Default arm colours"),
-             defaultButton("LMDButton3", "Default Rims", "Default rim colours"),
-             defaultButton("LMDButton1", "Default Brands", "Default tyre brands")}));
+        buttonRows({defaultButton("LMDButton2", "Default Arms", "Default arm colours"),
+                    defaultButton("LMDButton3", "Default Rims", "Default rim colours"),
+                    defaultButton("LMDButton1", "Default Brands", "Default tyre brands")}));
     colours->addWidget(colourButtons, kTeamCount + 2, 0, 1, 7);
 
     QGridLayout* data = grid();
@@ -546,7 +566,7 @@ QWidget* MainWindow::buildDriversPage() {
     g->addWidget(buttons, kDriverCount + 2, 0, 1, 6);
     QGroupBox* driverDatas = group("Driver Datas", g);
 
-    m_perfsButton = button("PerfsButton", "Show Performance Calculator >>", "Performance calculator");
+    m_perfsButton = button("PerfsButton", "Hide Performance Calculator <<", "Performance calculator");
     connect(m_perfsButton, &QPushButton::clicked, this,
             [this] { guard([&] { m_form.perfsButtonClick(); }); });
     QWidget* narrow = column({driverDatas, m_perfsButton});
@@ -731,6 +751,10 @@ void MainWindow::redrawWanted() {
     });
 }
 
+void MainWindow::missingTexturesWanted() {
+    m_missing->showList(m_form.editor().archive.MissingTextureList());
+}
+
 void MainWindow::showHighlights() {
     const Highlights& h = m_form.highlights();
     auto colour = [](QWidget* w, bool current) {
@@ -786,8 +810,8 @@ void MainWindow::showStatus(const std::string& text) {
     m_status->setAccessibleName(QStringLiteral("Status: ") + s);
 }
 
-bool MainWindow::importAll() {
-    if (m_form.hasUnappliedEdits() && !m_dialogs.askYesCancel(kAskImportUnapplied))
+bool MainWindow::importAll(bool askFirst) {
+    if (askFirst && !m_form.confirmDiscardEdits())
         return true;
     const ImportResult result = m_form.importAll();
     if (result == ImportResult::Abandoned && m_form.editor().installation.gameFolder.empty()) {
@@ -803,10 +827,10 @@ void MainWindow::applyAll() {
 }
 
 void MainWindow::changeGamePath() {
-    if (m_form.hasUnappliedEdits() && !m_dialogs.askYesCancel(kAskImportUnapplied))
+    if (!m_form.confirmDiscardEdits())
         return;
     Editor& editor = m_form.editor();
-    if (!ChooseGP4Path(editor.settings, m_dialogs, editor.installation,
+    if (!ChooseGP4Path(editor.settings, editor.dialogs, editor.installation,
                        [this] { m_form.importAll(); })) {
         m_abandoned = true;
         close();
@@ -814,8 +838,7 @@ void MainWindow::changeGamePath() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!m_abandoned && m_form.hasUnappliedEdits() &&
-        !m_dialogs.askYesCancel(kAskCloseUnapplied)) {
+    if (!m_abandoned && !m_form.confirmDiscardEdits()) {
         event->ignore();
         return;
     }
