@@ -2,6 +2,7 @@
 // game, prints or changes its set-up, exports exchange files, works on the
 // car archive, and makes synthetic games for tests.
 #include "cli_dialogs.h"
+#include "form_json.h"
 #include "overlays.h"
 #include "set_json.h"
 
@@ -55,12 +56,25 @@ struct Session {
     pw::MemorySettingsStore settings;
     pw::cli::CliDialogs dialogs;
     pw::Editor editor{settings, dialogs};
+    pw::Form form{editor};
 };
+
+// The fields' texts into the editor's data, as Apply All and the file saves
+// take them; a text that does not convert is reported.
+bool collectFields(Session& s) {
+    try {
+        s.form.collect();
+        return true;
+    } catch (const pw::ConversionError& e) {
+        s.dialogs.showMessage(e.what(), "");
+        return false;
+    }
+}
 
 // Imports, then runs the overlays in command-line order. Returns an exit
 // status: 0 when everything went through.
 int importWithOverlays(Session& s, const CLI::App* cmd) {
-    switch (pw::Import(s.editor)) {
+    switch (s.form.importAll()) {
     case pw::ImportResult::Done:
         break;
     case pw::ImportResult::Failed:
@@ -69,7 +83,7 @@ int importWithOverlays(Session& s, const CLI::App* cmd) {
         return 2;
     }
     for (const auto& overlay : pw::cli::overlaysInOrder(cmd))
-        if (!pw::cli::runOverlay(overlay, s.editor)) {
+        if (!pw::cli::runOverlay(overlay, s.form)) {
             s.dialogs.showMessage(overlay.option + " " + overlay.value + " was not applied", "");
             return 4;
         }
@@ -87,10 +101,16 @@ Json readChanges(const std::string& path) {
     }
 }
 
-int dump(Session& s, const CLI::App* cmd) {
+int dump(Session& s, const CLI::App* cmd, bool withForm) {
     if (int rc = importWithOverlays(s, cmd))
         return rc;
-    std::cout << pw::cli::toJson(s.editor).dump(2) << '\n';
+    // A text that does not convert was reported at --field; the data keep
+    // what the field held before it.
+    s.form.collect(true);
+    Json out = pw::cli::toJson(s.editor);
+    if (withForm)
+        out["form"] = pw::cli::formToJson(s.form);
+    std::cout << out.dump(2) << '\n';
     return 0;
 }
 
@@ -101,9 +121,9 @@ int applyCommand(Session& s, const CLI::App* cmd, const std::string& changesPath
         changes = readChanges(changesPath);
     if (int rc = importWithOverlays(s, cmd))
         return rc;
-    if (changes)
-        pw::cli::applyChanges(*changes, s.editor);
-    if (!pw::ExportClick(s.editor))
+    if (changes && !s.form.bulk("--set", [&] { pw::cli::applyChanges(*changes, s.editor); }))
+        return 1;
+    if (!s.form.applyAll())
         return 1;
     std::cerr << "status: " << s.dialogs.lastStatus << '\n';
     return 0;
@@ -112,6 +132,8 @@ int applyCommand(Session& s, const CLI::App* cmd, const std::string& changesPath
 int exportCommand(Session& s, const CLI::App* cmd, const std::string& out) {
     if (int rc = importWithOverlays(s, cmd))
         return rc;
+    if (!collectFields(s))
+        return 1;
     pw::TeamSet set = s.editor.set;
     pw::storeSlotTexts(s.editor.slots, set); // team files carry what the slots show
     std::string ext = pw::toLowerAscii(pw::fs::path(out).extension().string());
@@ -132,6 +154,8 @@ int perfCommand(Session& s, const CLI::App* cmd, const std::string& sort,
                 const std::string& ratio) {
     if (int rc = importWithOverlays(s, cmd))
         return rc;
+    if (!collectFields(s))
+        return 1;
     std::string ratioText = ratio.empty() ? s.editor.set.PerfRatio : ratio;
     auto value = pw::perfRatio(ratioText);
     if (!value)
@@ -174,6 +198,10 @@ int main(int argc, char** argv) {
     GameOptions dumpOpts;
     auto* dumpCmd = app.add_subcommand("dump", "Import a game and print its set-up as JSON");
     addGameOptions(dumpCmd, dumpOpts);
+    bool dumpForm = false;
+    dumpCmd->add_flag("--form", dumpForm,
+                      "Add the window's fields, its camera and team selection, the status line "
+                      "and what the preview is handed");
 
     GameOptions applyOpts;
     std::string changes;
@@ -230,7 +258,7 @@ int main(int argc, char** argv) {
     };
     try {
         if (*dumpCmd)
-            return dump(open(dumpOpts), dumpCmd);
+            return dump(open(dumpOpts), dumpCmd, dumpForm);
         if (*applyCmd)
             return applyCommand(open(applyOpts), applyCmd, changes);
         if (*exportCmd)

@@ -13,9 +13,9 @@ namespace pitwright::cli {
 
 namespace {
 
-const char* const kOverlayNames[] = {"--team-file",     "--perf-file", "--defaults",
-                                     "--swap-teams",    "--copy-team", "--swap-drivers",
-                                     "--change-drivers"};
+const char* const kOverlayNames[] = {"--team-file",      "--perf-file", "--defaults",
+                                     "--swap-teams",     "--copy-team", "--swap-drivers",
+                                     "--change-drivers", "--field"};
 
 std::vector<std::string> splitCommas(const std::string& text) {
     std::vector<std::string> parts;
@@ -72,14 +72,31 @@ void defaultsOverlay(const std::string& name, Editor& editor) {
     auto group = defaultGroupFromName(name);
     if (!group)
         throw ChangesError("--defaults: unknown group \"" + name + "\"");
-    DefaultsContext ctx(editor.set, editor.dialogs);
-    ctx.exeLayoutRead = editor.layout.known() && editor.layout.build != 0;
-    ctx.drivers = &editor.drivers;
-    ctx.carshapeList = editor.archive.hasIndex() ? &editor.archive.CarshapeList() : nullptr;
-    ctx.slots = &editor.slots;
-    ctx.images = &editor.images;
-    ctx.defaultTyrePositions = [&] { DefaultTyrePositions(editor.set, editor.dialogs); };
+    DefaultsContext ctx = defaultsContext(editor);
     applyDefaults(*group, ctx);
+}
+
+// What a person does who presses the mouse in the field and pastes the text
+// over its contents: the press and click rules, then the change rule.
+bool fieldOverlay(const std::string& value, Form& form) {
+    const std::size_t eq = value.find('=');
+    if (eq == std::string::npos)
+        throw ChangesError("--field: expected NAME=TEXT, not \"" + value + "\"");
+    const std::string name = value.substr(0, eq), text = value.substr(eq + 1);
+    if (!form.hasField(name))
+        throw ChangesError("--field: the window has no field \"" + name + "\"");
+    try {
+        form.press(name);
+        form.dragEnd();
+        form.click(name);
+        form.setText(name, text);
+    } catch (const std::invalid_argument& e) {
+        throw ChangesError(std::string("--field: ") + e.what());
+    }
+    const FieldState& f = form.field(name);
+    if (f.mark == FieldMark::Invalid)
+        form.editor().dialogs.showMessage(f.why); // as the window would; the run goes on
+    return true;
 }
 
 bool changeDriversOverlay(const std::string& text, Editor& editor) {
@@ -118,6 +135,8 @@ void addOverlayOptions(CLI::App* cmd, OverlayOptions& opts) {
     cmd->add_option(
         "--change-drivers", opts.changeDrivers,
         "Change every driver's ITEM (ability|variation) for EVENT (qualify|race|both) by AMOUNT");
+    cmd->add_option("--field", opts.fields,
+                    "Paste TEXT into the window's field NAME (NAME=TEXT), running its rules");
 }
 
 std::vector<Overlay> overlaysInOrder(const CLI::App* cmd) {
@@ -138,7 +157,9 @@ std::vector<Overlay> overlaysInOrder(const CLI::App* cmd) {
     return out;
 }
 
-bool runOverlay(const Overlay& o, Editor& editor) {
+namespace {
+
+bool runCoreOverlay(const Overlay& o, Editor& editor) {
     if (o.option == "--team-file")
         return loadTeamFileOverlay(o.value, editor);
     if (o.option == "--perf-file")
@@ -159,6 +180,17 @@ bool runOverlay(const Overlay& o, Editor& editor) {
     if (o.option == "--change-drivers")
         return changeDriversOverlay(o.value, editor);
     throw ChangesError("unknown overlay " + o.option);
+}
+
+} // namespace
+
+bool runOverlay(const Overlay& o, Form& form) {
+    if (o.option == "--field")
+        return fieldOverlay(o.value, form);
+    bool ok = false;
+    const bool ran =
+        form.bulk(o.option + " " + o.value, [&] { ok = runCoreOverlay(o, form.editor()); });
+    return ran && ok;
 }
 
 } // namespace pitwright::cli

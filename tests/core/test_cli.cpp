@@ -1,5 +1,6 @@
 // The command line as a user runs it: a demo game, dump, and apply with
 // changes that must be refused before any game file is touched.
+#include "editor/form_fields.h"
 #include "io/file_io.h"
 #include "support/temp_dir.h"
 
@@ -250,4 +251,51 @@ TEST_F(Cli, PerfPrintsTheCalculatorsGaps) {
     EXPECT_NE(r.out.find("marius ohlberg;2.411;0.000\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("dario castelmo;2.411;0.000\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("aldo verrani;0.000;0.000\n"), std::string::npos) << r.out;
+}
+
+// A text pasted into a field reaches the game as the same value given in a
+// changes file does.
+TEST_F(Cli, FieldLandsAsTheChangesFileWritesIt) {
+    const fs::path twin = tmp / "twin";
+    ASSERT_EQ(run("make-demo-game " + twin.string()).status, 0);
+    CliRun a = run("apply " + gameArg() +
+                   " --field LMDHP23=-7 --field LMDEW4=3.3 --field LMDEdit42=17 --field "
+                   "LMDQA5=900 --field LMDTN2=zeta --field PanelAC1=#000000 --field UpDown13=7");
+    ASSERT_EQ(a.status, 0) << a.out;
+    writeChanges(R"({"teams": {"3": {"HP": [-26, -7]}, "4": {"EW": [3.3, -13]},
+                     "2": {"TN": "zeta"}, "1": {"AC": [1, 1, 1], "CG": 7}},
+                     "drivers": {"5": {"QA": 900}}, "cameras": {"2": {"Pitch": 17}}})");
+    CliRun b = run("apply --game " + twin.string() + " --set " + changes.string());
+    ASSERT_EQ(b.status, 0) << b.out;
+    for (const char* file : {"GP4.exe", "f1gstate.sav", "cars.wad"})
+        EXPECT_EQ(readWholeFile(game / file), readWholeFile(twin / file)) << file;
+}
+
+TEST_F(Cli, FieldRulesAndDumpForm) {
+    CliRun r = run("dump " + gameArg() +
+                   " --form --field LMDEdit32=5 --field LMDHP23=-7 --field LMDEdit105=1.5 2>&1");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string message = "message: '1.5' n'est pas une valeur entière correcte\n";
+    ASSERT_EQ(r.out.substr(0, message.size()), message);
+    auto j = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+    const auto& f = j["form"];
+    EXPECT_EQ(f["fields"]["LMDEdit32"], "5");
+    EXPECT_EQ(f["fields"]["LMDHP23"], "-7");
+    EXPECT_EQ(f["fields"].size(), formFields().size());
+    EXPECT_EQ(f["previewed_team"], 3); // the helmet of team 3 selected it
+    EXPECT_EQ(f["last_camera_field"], "LMDEdit105");
+    EXPECT_EQ(f["camera_code"], 105);
+    EXPECT_EQ(f["quick_camera"], 0);
+    EXPECT_EQ(f["chase_side"], "Rear");
+    EXPECT_EQ(f["invalid"]["LMDEdit105"], "'1.5' n'est pas une valeur entière correcte");
+    EXPECT_FLOAT_EQ(f["preview"]["helmet"][1].get<float>(), -0.07f);
+    EXPECT_EQ(j["teams"][3]["HP"][1], -7);
+    EXPECT_EQ(j["cameras"][2]["Dir"], 5);
+
+    const Bytes exeBefore = readWholeFile(game / "GP4.exe");
+    CliRun a = run("apply " + gameArg() + " --field LMDEdit105=1.5");
+    EXPECT_NE(a.status, 0);
+    EXPECT_EQ(readWholeFile(game / "GP4.exe"), exeBefore);
+    EXPECT_EQ(run("dump " + gameArg() + " --field Panel46=x").status, 3);
+    EXPECT_EQ(run("dump " + gameArg() + " --field NoSuchField=1").status, 3);
 }

@@ -619,7 +619,7 @@ void Form::Impl::trackCamera(std::size_t i) {
         f.m_preview.camera[idx(n)] = *v;
 }
 
-void Form::Impl::collectInto(TeamSet& set) const {
+void Form::Impl::collectInto(TeamSet& set, bool skipInvalid) const {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const FieldState& s = fields[i];
         const FieldInfo& info = infoOf(i);
@@ -628,6 +628,8 @@ void Form::Impl::collectInto(TeamSet& set) const {
         // A text the editor's data already shows is left alone, so values
         // that only round to their text keep every bit.
         if (info.kind == FieldKind::Edit && render(i).text == s.text)
+            continue;
+        if (skipInvalid && s.mark == FieldMark::Invalid)
             continue;
         const Conversion conv = conversionOf(r.role);
         std::optional<int> w;
@@ -803,9 +805,9 @@ void Form::fill() {
         m_impl->trackCamera(i);
 }
 
-void Form::collect() {
+void Form::collect(bool skipInvalid) {
     TeamSet set = m_editor.set;
-    m_impl->collectInto(set); // throws before anything is kept
+    m_impl->collectInto(set, skipInvalid); // throws before anything is kept
     m_editor.set = std::move(set);
 }
 

@@ -23,10 +23,10 @@
 namespace pitwright {
 
 // The conversion messages of a text that is not a number.
-std::string
-notWholeNumberMessage(const std::string& text); // "'%s' n'est pas une valeur entière correcte"
-std::string notDecimalMessage(
-    const std::string& text); // "'%s' n'est pas une valeur en virgule flottante correcte"
+// "'%s' n'est pas une valeur entière correcte"
+std::string notWholeNumberMessage(const std::string& text);
+// "'%s' n'est pas une valeur en virgule flottante correcte"
+std::string notDecimalMessage(const std::string& text);
 
 enum class FieldMark {
     None,
@@ -171,8 +171,9 @@ public:
     // to their first entries.
     void fill();
     // Collects every field into the editor's data; throws ConversionError
-    // naming the first text that does not convert.
-    void collect();
+    // naming the first text that does not convert, and then keeps nothing.
+    // With skipInvalid, fields marked Invalid are left out instead.
+    void collect(bool skipInvalid = false);
 
     struct Impl; // the form's inside, editor/form_impl.h
 
