@@ -553,7 +553,9 @@ QWidget* MainWindow::buildDriversPage() {
     for (int d = 0; d < kDriverCount; ++d) {
         const int r = d + 2;
         g->addWidget(m_fields->edit(num("LMDNB", d), 24), r, 0);
-        g->addWidget(m_fields->edit(num("LMDDN", d)), r, 1);
+        QLineEdit* name = m_fields->edit(num("LMDDN", d));
+        name->setMaximumWidth(name->fontMetrics().averageCharWidth() * 17 + 8);
+        g->addWidget(name, r, 1);
         g->addWidget(m_fields->edit(num("LMDQA", d), 39), r, 2);
         g->addWidget(m_fields->edit(num("LMDQV", d), 34), r, 3);
         g->addWidget(m_fields->edit(num("LMDRA", d), 39), r, 4);

@@ -23,10 +23,10 @@
 namespace pitwright {
 
 // The conversion messages of a text that is not a number.
-std::string
-notWholeNumberMessage(const std::string& text); // "'%s' n'est pas une valeur entière correcte"
-std::string notDecimalMessage(
-    const std::string& text); // "'%s' n'est pas une valeur en virgule flottante correcte"
+// "'%s' n'est pas une valeur entière correcte"
+std::string notWholeNumberMessage(const std::string& text);
+// "'%s' n'est pas une valeur en virgule flottante correcte"
+std::string notDecimalMessage(const std::string& text);
 
 enum class FieldMark {
     None,
