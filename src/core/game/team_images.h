@@ -117,6 +117,10 @@ struct TeamPictures {
 TeamPictures readTeamPictures(const fs::path& folder, TeamImages& images, int team,
                               UserDialogs& dialogs);
 
+// The captions over the two portraits of team t: "1st Driver :" and
+// "2nd Driver :", each with the driver's name in title case on a second line.
+std::array<std::string, 2> driverImageCaptions(const TeamSet& set, int team);
+
 // The pictures for the Images page: nothing while the game state file is
 // missing (its reader has told the user), else readTeamPictures from the
 // display folder (GpiPath).

@@ -122,19 +122,21 @@ int sortModeForHeaderClick(int section, int currentMode) {
     return currentMode;
 }
 
+std::array<std::string, 3> perfRowColumns(const std::string& row) {
+    const std::size_t race = row.rfind(';');
+    const std::size_t qualify =
+        race == 0 || race == std::string::npos ? std::string::npos : row.rfind(';', race - 1);
+    if (qualify == std::string::npos)
+        return {row, "", ""};
+    return {row.substr(0, qualify), row.substr(qualify + 1, race - qualify - 1),
+            row.substr(race + 1)};
+}
+
 std::string perfListText(const PerfList& list) {
     std::string text;
     for (const std::string& row : list.rows) {
-        // The gaps are the last two columns; a name may hold a ";" itself.
-        std::string line = row;
-        const std::size_t race = line.rfind(';');
-        const std::size_t qualify =
-            race == 0 || race == std::string::npos ? std::string::npos : line.rfind(';', race - 1);
-        if (qualify != std::string::npos) {
-            line[qualify] = '\t';
-            line[race] = '\t';
-        }
-        text += line + "\n";
+        const auto columns = perfRowColumns(row);
+        text += columns[0] + "\t" + columns[1] + "\t" + columns[2] + "\n";
     }
     return text;
 }

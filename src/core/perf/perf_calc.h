@@ -4,6 +4,7 @@
 
 #include "model/team_set.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,10 @@ std::vector<PerfRow> perfRows(const TeamSet& set, int sortMode, float ratio);
 // A click on the list's header: "Qualify %" (section 1) sorts by the
 // qualifying gap, "Race %" (2) by the race gap, "Driver" (0) keeps the mode.
 int sortModeForHeaderClick(int section, int currentMode);
+
+// A row's three columns: name, qualifying gap, race gap. The gaps are the
+// last two fields, so a name may hold a ";" itself.
+std::array<std::string, 3> perfRowColumns(const std::string& row);
 
 // The list as text for the clipboard: one line per row as shown, its three
 // columns separated by tabs, so a spreadsheet takes them as columns.

@@ -66,12 +66,6 @@ bool LMDApplyClick(TeamSet& set, CarshapeSlots& slots, TeamImages& images, TeamO
     return true;
 }
 
-TeamOpCaptions LMDTeamOpChange(TeamOp op) {
-    if (op == TeamOp::Copy)
-        return {"from", 112, "to", 192};
-    return {"between", 102, "and", 188};
-}
-
 void LMDSlot9Change(TeamSet& set, CarshapeSlots& slots, int team, const std::string& carshape) {
     if (!validTeam(team))
         return;

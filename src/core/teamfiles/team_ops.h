@@ -13,16 +13,6 @@ namespace pitwright {
 
 enum class TeamOp { Copy, Swap };
 
-// The two small captions of the copy/swap group and their left positions:
-// "from" .. "to" for a copy, "between" .. "and" for a swap.
-struct TeamOpCaptions {
-    const char* first;
-    int firstLeft;
-    const char* second;
-    int secondLeft;
-};
-TeamOpCaptions LMDTeamOpChange(TeamOp op);
-
 // Copies team from's values to team to: carshape, arm and rim colours,
 // helmet, external steering wheel and T-cam positions, tyre brand, team and
 // engine name, powers, failure rate, gears, and both drivers' number, name,
