@@ -2,6 +2,7 @@
 
 #include "error_handler.h"
 #include "menu_icons.h"
+#include "page_operations.h"
 #include "qt_user_dialogs.h"
 #include "small_dialogs.h"
 #include "text_boundary.h"
@@ -226,6 +227,7 @@ MainWindow::MainWindow(Form& form, SettingsStore& settings, UserDialogs& dialogs
     m_fields->refreshAll();
     m_form.addObserver(this);
     stateChanged();
+    new PageOperations(*this, form, dialogs);
 }
 
 MainWindow::~MainWindow() {
@@ -689,10 +691,14 @@ QWidget* MainWindow::buildDetailsPage() {
 
 QWidget* MainWindow::buildCarshapesPage() {
     auto* ops = new QVBoxLayout;
-    auto* label1 = new QLabel(QStringLiteral("between"));
-    label1->setObjectName(QStringLiteral("Label1"));
-    auto* label2 = new QLabel(QStringLiteral("and"));
-    label2->setObjectName(QStringLiteral("Label2"));
+    // "between" .. "and" for a swap, "from" .. "to" for a copy.
+    QLabel* label1 = m_fields->caption("Label1");
+    QLabel* label2 = m_fields->caption("Label2");
+    for (QLabel* l : {label1, label2}) { // plain words, not panels
+        l->setFrameShape(QFrame::NoFrame);
+        l->setAutoFillBackground(false);
+        l->setMinimumWidth(0);
+    }
     QPushButton* apply = button("LMDApply", "Apply", "Apply the team operation");
     apply->setEnabled(false);
     ops->addLayout(row({m_fields->list("LMDTeamOp")}));
