@@ -65,6 +65,8 @@ PageOperations::PageOperations(MainWindow& window, Form& form, UserDialogs& dial
     bindButton("LMDButton14", [this] { changeDriversClick(m_form); });
     m_perfList = m_window.findChild<QTreeWidget*>(QStringLiteral("LMDPerflist"));
     m_perfList->header()->setSectionsClickable(true);
+    m_perfList->header()->setStretchLastSection(false); // 120, 60 and 60 wide
+    m_perfList->setColumnWidth(2, 60);
     m_perfList->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     m_perfList->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     connect(m_perfList->header(), &QHeaderView::sectionClicked, this,

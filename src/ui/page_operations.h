@@ -24,7 +24,9 @@ public:
     ~PageOperations() override;
 
     // FormObserver
-    void fieldChanged(const std::string&) override {}
+    // Names, abilities and powers feed the calculator, the pictures'
+    // captions and the save selection's rows; one refresh serves them all.
+    void fieldChanged(const std::string&) override { scheduleRefresh(); }
     void stateChanged() override { scheduleRefresh(); }
     void redrawWanted() override { scheduleRefresh(); }
 
