@@ -9,6 +9,7 @@
 #include "main_window.h"
 #include "qt_settings_store.h"
 #include "qt_user_dialogs.h"
+#include "small_dialogs.h"
 #include "support/fake_dialogs.h"
 #include "support/temp_dir.h"
 
@@ -21,6 +22,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -174,6 +176,51 @@ private slots:
         QCOMPARE(s.edit("LMDEdit2")->text(), QStringLiteral("55"));
         s.dialogs.yesAnswers.push_back(true);
         s.window.close();
+    }
+
+    void aTextThatDoesNotConvertIsMarkedAndApplyAllRefuses() {
+        test::TempDir tmp;
+        demo::makeDemoGame(tmp / "game", 102);
+        const Bytes exeBefore = readWholeFile(tmp / "game" / "GP4.exe");
+        Session s(tmp / "game");
+        s.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+
+        // A press focuses the field as in any editor and shows its camera.
+        QLineEdit* field = s.edit("LMDEdit115");
+        QTest::mouseClick(field, Qt::LeftButton);
+        QVERIFY(field->hasFocus());
+        QCOMPARE(s.form.lastCameraField(), std::string("LMDEdit115"));
+
+        s.typeInto("LMDEdit105", QStringLiteral("1.5"));
+        QVERIFY(s.dialogs.messages.empty()); // no message box while typing
+        QLineEdit* cockpitX = s.edit("LMDEdit105");
+        const QString why = QStringLiteral("'1.5' n'est pas une valeur entière correcte");
+        QVERIFY2(cockpitX->toolTip().startsWith(why), qPrintable(cockpitX->toolTip()));
+        QVERIFY(cockpitX->palette().color(QPalette::Base) !=
+                QApplication::palette(cockpitX).color(QPalette::Base));
+
+        QTest::mouseClick(s.find<QPushButton>("ExportButton"), Qt::LeftButton);
+        QCOMPARE(s.dialogs.messages.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(s.dialogs.messages[0]), why);
+        QVERIFY(readWholeFile(tmp / "game" / "GP4.exe") == exeBefore);
+        s.dialogs.yesAnswers.push_back(true);
+        s.window.close();
+    }
+
+    void theMissingTextureListShowsTwoColumnsSorted() {
+        MissingTexturesDialog dialog;
+        dialog.showList({"cp_zeta.tex;zeta", "cp_alpha.tex;alpha", "cp_alpha.tex;alpha"});
+        QTreeWidget* list = dialog.list();
+        QCOMPARE(list->headerItem()->text(0), QStringLiteral("Missing Texture Name"));
+        QCOMPARE(list->headerItem()->text(1), QStringLiteral("Related Carshape"));
+        QCOMPARE(list->topLevelItemCount(), 3);
+        QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("cp_alpha.tex"));
+        QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("alpha"));
+        QCOMPARE(list->topLevelItem(2)->text(0), QStringLiteral("cp_zeta.tex"));
+        QVERIFY(!dialog.isModal());
+        dialog.findChild<QPushButton*>("LMDButton1")->click();
+        QVERIFY(dialog.isHidden());
     }
 
     void closingWithUnappliedEditsAsksFirst() {
