@@ -145,6 +145,7 @@ UpDownBox* FieldWidgets::upDown(const std::string& name, int minimum, int maximu
     u->setRange(minimum, maximum);
     u->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     u->setFrame(false);
+    u->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(u, &QSpinBox::valueChanged, this,
             [this, name](int v) { m_guard([&] { m_form.setPosition(name, v); }); });
     adopt(u, name);

@@ -740,8 +740,14 @@ void MainWindow::stateChanged() {
         m_switch->setText(QString::fromStdString(m_form.switchCaption()));
     if (m_perfsButton)
         m_perfsButton->setText(QString::fromStdString(m_form.perfsButtonCaption()));
+    auto step = [](const char* verb, const std::string& what) {
+        return what.empty() ? QString::fromLatin1(verb)
+                            : QString::fromLatin1(verb) + ' ' + messageToQt(what);
+    };
     m_undo->setEnabled(m_form.canUndo());
+    m_undo->setText(step("Undo", m_form.canUndo() ? m_form.undoName() : std::string()));
     m_redo->setEnabled(m_form.canRedo());
+    m_redo->setText(step("Redo", m_form.canRedo() ? m_form.redoName() : std::string()));
     showHighlights();
     applyGeometry();
 }
