@@ -414,10 +414,11 @@ QWidget* MainWindow::buildPositionsPage() {
         cockpit->addWidget(header(QString::fromLatin1(xyz[c])), 0, c + 1);
     cockpit->addWidget(new QLabel(QStringLiteral("Steering Wheel")), 1, 0);
     cockpit->addWidget(new QLabel(QStringLiteral("Dash Boards")), 2, 0);
-    for (int c = 0; c < 3; ++c) {
+    // Created in reading order, which is the tab order.
+    for (int c = 0; c < 3; ++c)
         cockpit->addWidget(m_fields->edit(num("LMDSW", c), 39), 1, c + 1);
+    for (int c = 0; c < 3; ++c)
         cockpit->addWidget(m_fields->edit(num("LMDDB", c), 39), 2, c + 1);
-    }
     cockpit->addWidget(defaultButton("DefaultWheelButton", "Default Cockpit", "Default cockpit"), 3,
                        0, 1, 4, Qt::AlignLeft);
 
@@ -450,12 +451,12 @@ QWidget* MainWindow::buildPositionsPage() {
         wheels->addWidget(header(QString::fromLatin1(xyz[c])), 0, c + 4);
     }
     // Left of the picture the wheels 2 and 4, right of it 1 and 3.
-    for (int c = 0; c < 3; ++c) {
-        wheels->addWidget(m_fields->edit(num("LMDTP", 4 + c), 39), 1, c);
-        wheels->addWidget(m_fields->edit(num("LMDTP", 1 + c), 39), 1, c + 4);
-        wheels->addWidget(m_fields->edit(num("LMDTP", 10 + c), 39), 2, c);
-        wheels->addWidget(m_fields->edit(num("LMDTP", 7 + c), 39), 2, c + 4);
-    }
+    const int lineStarts[2][2] = {{4, 1}, {10, 7}};
+    for (int line = 0; line < 2; ++line)
+        for (int side = 0; side < 2; ++side)
+            for (int c = 0; c < 3; ++c)
+                wheels->addWidget(m_fields->edit(num("LMDTP", lineStarts[line][side] + c), 39),
+                                  line + 1, c + 4 * side);
     auto* picture = new QLabel;
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setAccessibleName(QStringLiteral("Car seen from above"));

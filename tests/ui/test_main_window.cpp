@@ -141,6 +141,29 @@ private slots:
         compareFolders(tmp / "window", tmp / "cli");
     }
 
+    void tabGoesThroughTheFieldsInReadingOrder() {
+        test::TempDir tmp;
+        demo::makeDemoGame(tmp / "game", 102);
+        Session s(tmp / "game");
+        auto nextField = [](QWidget* w) {
+            do
+                w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled());
+            return w->objectName();
+        };
+        const std::pair<const char*, const char*> steps[] = {
+            {"LMDEdit105", "LMDEdit115"}, {"LMDEdit155", "LMDEdit106"},
+            {"LMDEdit106", "LMDEdit136"}, // past the disabled T-Cam Y and Z
+            {"LMDEdit102", "Switch"},     {"LMDSW2", "LMDDB0"},
+            {"LMDTC0", "LMDTC20"},        {"LMDEW20", "LMDTC1"},
+            {"LMDTP6", "LMDTP1"},         {"LMDTP3", "LMDTP10"},
+            {"LMDTP9", "DefaultTP"},      {"LMDFA0", "UpDown12"},
+            {"LMDDN0", "LMDQA0"},         {"LMDRV0", "LMDNB1"},
+        };
+        for (const auto& [from, to] : steps)
+            QCOMPARE(nextField(s.window.findChild<QWidget*>(from)), QString::fromLatin1(to));
+    }
+
     void numericFieldsTakeOnlyNumberKeys() {
         test::TempDir tmp;
         demo::makeDemoGame(tmp / "game", 102);
