@@ -32,8 +32,10 @@ namespace {
 
 // One run of the window on a game, as `pitwright --game DIR` starts it.
 struct Session {
-    explicit Session(const fs::path& game) : settings(stored, game.string()) {
-        window.importAll(false);
+    explicit Session(const fs::path& game, bool importNow = true)
+        : settings(stored, game.string()) {
+        if (importNow)
+            window.importAll(false);
     }
     QLineEdit* edit(const char* name) { return window.findChild<QLineEdit*>(name); }
     template <typename W> W* find(const char* name) { return window.findChild<W*>(name); }
@@ -112,6 +114,27 @@ private slots:
             QVERIFY2(!names.contains(b->accessibleName()), qPrintable(b->objectName()));
             names.insert(b->accessibleName());
         }
+    }
+
+    void withoutAGameTheUserChoosesTheExecutableOrTheProgramEnds() {
+        test::TempDir tmp;
+        demo::makeDemoGame(tmp / "game", 102);
+        {
+            Session s(tmp / "nowhere", false);
+            s.window.importAll(false); // cancelled chooser
+            QVERIFY(s.window.abandoned());
+            QCOMPARE(s.dialogs.messages,
+                     (std::vector<std::string>{"Please choose your GP4 folder",
+                                               "Sorry but Viewsmith will now terminate."}));
+            QCOMPARE(s.dialogs.fileRequests.at(0).title, std::string("Choose GP4 Path"));
+            QCOMPARE(s.dialogs.fileRequests.at(0).filter, std::string("GP4.exe|*.exe"));
+        }
+        Session s(tmp / "nowhere", false);
+        s.dialogs.fileAnswers.push_back(FileChoice{(tmp / "game" / "GP4.exe").string(), 1});
+        s.window.importAll(false);
+        QVERIFY(!s.window.abandoned());
+        QVERIFY(s.editor.installation.gameFound);
+        QCOMPARE(s.find<QLabel>("Status")->text(), QStringLiteral("Import Done"));
     }
 
     void typedValuesLandInTheGameAsTheCommandLineWritesThem() {
