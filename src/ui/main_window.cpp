@@ -393,7 +393,13 @@ QWidget* MainWindow::buildCamerasPage() {
             for (int c = 0; c < 6; ++c) {
                 if (cam.base == 106 && (c == 1 || c == 2)) {
                     if (c == 1) // the T-Cam's Y and Z are team 0's, on the Positions page
-                        g->addWidget(m_fields->edit("LMDEdit103"), r, 2, 1, 2);
+                    {
+                        QLineEdit* elsewhere = m_fields->edit("LMDEdit103");
+                        elsewhere->setMinimumWidth(
+                            elsewhere->fontMetrics().horizontalAdvance(elsewhere->text()) + 14);
+                        elsewhere->setAlignment(Qt::AlignCenter);
+                        g->addWidget(elsewhere, r, 2, 1, 2);
+                    }
                     continue;
                 }
                 g->addWidget(m_fields->edit(num("LMDEdit", cam.base + 10 * c), width(c)), r, c + 1);
