@@ -22,6 +22,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <memory>
@@ -185,6 +186,47 @@ private slots:
         };
         for (const auto& [from, to] : steps)
             QCOMPARE(nextField(s.window.findChild<QWidget*>(from)), QString::fromLatin1(to));
+    }
+
+    void highlightsAndTheCalculatorFollowTheForm() {
+        test::TempDir tmp;
+        demo::makeDemoGame(tmp / "game", 102);
+        Session s(tmp / "game");
+        auto window = [](QWidget* w) { return w->palette().color(QPalette::Window); };
+        auto* tenButton = s.find<QToolButton>("QuickCam11");
+        QTest::mouseClick(tenButton, Qt::LeftButton);
+        QCOMPARE(s.form.cameraCode(), 1);
+        for (int i = 0; i < 15; ++i)
+            QCOMPARE(
+                s.find<QToolButton>(qPrintable(QStringLiteral("QuickCam%1").arg(i)))->isChecked(),
+                i == 11);
+        QWidget* cameraTen = s.find<QWidget>("Panel24");
+        QWidget* cockpit = s.find<QWidget>("Panel25");
+        QVERIFY(window(cameraTen) != window(cockpit));
+        QCOMPARE(window(cameraTen), cameraTen->palette().color(QPalette::Button));
+
+        // Team 3's caption on every page takes the highlight when it is shown.
+        QTest::mouseClick(s.find<QWidget>("Panel49"), Qt::LeftButton);
+        QCOMPARE(s.form.previewedTeam(), 3);
+        for (const char* caption : {"Panel49", "Panel153", "Panel118", "Panel75"})
+            QCOMPARE(window(s.find<QWidget>(caption)), window(cameraTen));
+        QVERIFY(window(s.find<QWidget>("Panel46")) != window(cameraTen));
+
+        auto* pages = s.find<QTabWidget>("Onglets");
+        auto* perfs = s.find<QPushButton>("PerfsButton");
+        pages->setCurrentIndex(3);
+        QTest::mouseClick(perfs, Qt::LeftButton);
+        QCOMPARE(perfs->text(), QStringLiteral("Hide Performance Calculator <<"));
+        auto shown = [&](const char* name) {
+            return s.find<QWidget>(name)->isVisibleTo(&s.window);
+        };
+        QVERIFY(!shown("CommandPanel"));
+        QVERIFY(shown("CalculatorPart"));
+        pages->setCurrentIndex(0); // leaving the page narrows it again
+        QVERIFY(shown("CommandPanel"));
+        QVERIFY(!shown("CalculatorPart"));
+        pages->setCurrentIndex(3); // and coming back widens it
+        QVERIFY(!shown("CommandPanel"));
     }
 
     void numericFieldsTakeOnlyNumberKeys() {
