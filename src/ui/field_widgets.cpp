@@ -99,7 +99,8 @@ QLineEdit* FieldWidgets::edit(const std::string& name, int widthAtScale1) {
     const QFontMetrics fm = e->fontMetrics();
     if (widthAtScale1 > 0) {
         // The width a value needs in the font in use, at least the given one.
-        const QString sample = widthAtScale1 >= 39 ? QStringLiteral("-000.") : QStringLiteral("-000");
+        const QString sample =
+            widthAtScale1 >= 39 ? QStringLiteral("-0000") : QStringLiteral("-000");
         e->setFixedWidth(std::max(widthAtScale1, fm.horizontalAdvance(sample) + 8));
     } else {
         // Names: the game keeps at most 13 characters.
@@ -144,6 +145,7 @@ UpDownBox* FieldWidgets::upDown(const std::string& name, int minimum, int maximu
     u->setRange(minimum, maximum);
     u->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     u->setFrame(false);
+    u->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(u, &QSpinBox::valueChanged, this,
             [this, name](int v) { m_guard([&] { m_form.setPosition(name, v); }); });
     adopt(u, name);
@@ -203,8 +205,10 @@ void FieldWidgets::refreshWidget(QWidget* w, const FieldState& state, const std:
     }
 
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        if (e->text() != text)
+        if (e->text() != text) {
             e->setText(text);
+            e->setCursorPosition(0); // a long text shows its beginning
+        }
     } else if (dynamic_cast<Swatch*>(w)) {
         p.setColor(QPalette::Window, QColor::fromRgb(state.colour & 0xFFFFFFu));
     } else if (auto* u = qobject_cast<QSpinBox*>(w)) {

@@ -112,9 +112,9 @@ constexpr std::array<int, 4> kTeamCaptionBases = {46, 150, 115, 72};
 constexpr std::array<const char*, 15> kQuickCaptions = {"C", "T", "1", "2",  "3", "4", "5", "6",
                                                         "7", "8", "9", "10", "R", "F", "V"};
 constexpr std::array<const char*, 15> kQuickNames = {
-    "Cockpit",  "T-Cam",    "Camera 1", "Camera 2",    "Camera 3",     "Camera 4",
-    "Camera 5", "Camera 6", "Camera 7", "Camera 8",    "Camera 9",     "Camera 10",
-    "Rear chase camera",    "Front chase camera",      "Virtual camera"};
+    "Cockpit",  "T-Cam",     "Camera 1",          "Camera 2",           "Camera 3",
+    "Camera 4", "Camera 5",  "Camera 6",          "Camera 7",           "Camera 8",
+    "Camera 9", "Camera 10", "Rear chase camera", "Front chase camera", "Virtual camera"};
 
 // Rows of the camera grid: caption panel, row caption, base field number.
 struct CameraRow {
@@ -123,9 +123,9 @@ struct CameraRow {
     int base;
 };
 constexpr CameraRow kCameraRows[] = {
-    {25, "Cockpit", 105},  {14, "T-Cam", 106},    {15, "Camera 1", 2}, {16, "Camera 2", 3},
-    {17, "Camera 3", 4},   {18, "Camera 4", 5},   {19, "Camera 5", 6}, {20, "Camera 6", 7},
-    {21, "Camera 7", 8},   {22, "Camera 8", 9},   {23, "Camera 9", 10}, {24, "Camera 10", 1},
+    {25, "Cockpit", 105},     {14, "T-Cam", 106},      {15, "Camera 1", 2},  {16, "Camera 2", 3},
+    {17, "Camera 3", 4},      {18, "Camera 4", 5},     {19, "Camera 5", 6},  {20, "Camera 6", 7},
+    {21, "Camera 7", 8},      {22, "Camera 8", 9},     {23, "Camera 9", 10}, {24, "Camera 10", 1},
     {32, "Chase Cameras", 0}, {67, "Virtual Cam", 104}};
 
 } // namespace
@@ -174,8 +174,8 @@ MainWindow::MainWindow(Form& form, SettingsStore& settings, UserDialogs& dialogs
     for (int i = 0; i < m_pages->count(); ++i) {
         auto* area = qobject_cast<QScrollArea*>(m_pages->widget(i));
         QWidget* content = area->widget();
-        QWidget* narrow = i == 3 ? content->findChild<QWidget*>(QStringLiteral("DriverDatas"))
-                                 : content;
+        QWidget* narrow =
+            i == 3 ? content->findChild<QWidget*>(QStringLiteral("DriverDatas")) : content;
         // A page taller than the window at its minimum size scrolls.
         const QSize hint = narrow->sizeHint();
         const int scrollBar =
@@ -238,8 +238,7 @@ void MainWindow::guard(const std::function<void()>& action) {
     runGuarded(m_dialogs, action);
 }
 
-QPushButton* MainWindow::button(const char* name, const char* caption,
-                                const char* accessibleName) {
+QPushButton* MainWindow::button(const char* name, const char* caption, const char* accessibleName) {
     auto* b = new QPushButton(QString::fromLatin1(caption));
     b->setObjectName(QString::fromLatin1(name));
     b->setAccessibleName(QString::fromLatin1(accessibleName));
@@ -396,11 +395,16 @@ QWidget* MainWindow::buildCamerasPage() {
             for (int c = 0; c < 6; ++c) {
                 if (cam.base == 106 && (c == 1 || c == 2)) {
                     if (c == 1) // the T-Cam's Y and Z are team 0's, on the Positions page
-                        g->addWidget(m_fields->edit("LMDEdit103"), r, 2, 1, 2);
+                    {
+                        QLineEdit* elsewhere = m_fields->edit("LMDEdit103");
+                        elsewhere->setMinimumWidth(
+                            elsewhere->fontMetrics().horizontalAdvance(elsewhere->text()) + 14);
+                        elsewhere->setAlignment(Qt::AlignCenter);
+                        g->addWidget(elsewhere, r, 2, 1, 2);
+                    }
                     continue;
                 }
-                g->addWidget(m_fields->edit(num("LMDEdit", cam.base + 10 * c), width(c)), r,
-                             c + 1);
+                g->addWidget(m_fields->edit(num("LMDEdit", cam.base + 10 * c), width(c)), r, c + 1);
             }
         }
         ++r;
@@ -418,10 +422,11 @@ QWidget* MainWindow::buildPositionsPage() {
         cockpit->addWidget(header(QString::fromLatin1(xyz[c])), 0, c + 1);
     cockpit->addWidget(new QLabel(QStringLiteral("Steering Wheel")), 1, 0);
     cockpit->addWidget(new QLabel(QStringLiteral("Dash Boards")), 2, 0);
-    for (int c = 0; c < 3; ++c) {
+    // Created in reading order, which is the tab order.
+    for (int c = 0; c < 3; ++c)
         cockpit->addWidget(m_fields->edit(num("LMDSW", c), 39), 1, c + 1);
+    for (int c = 0; c < 3; ++c)
         cockpit->addWidget(m_fields->edit(num("LMDDB", c), 39), 2, c + 1);
-    }
     cockpit->addWidget(defaultButton("DefaultWheelButton", "Default Cockpit", "Default cockpit"), 3,
                        0, 1, 4, Qt::AlignLeft);
 
@@ -454,12 +459,12 @@ QWidget* MainWindow::buildPositionsPage() {
         wheels->addWidget(header(QString::fromLatin1(xyz[c])), 0, c + 4);
     }
     // Left of the picture the wheels 2 and 4, right of it 1 and 3.
-    for (int c = 0; c < 3; ++c) {
-        wheels->addWidget(m_fields->edit(num("LMDTP", 4 + c), 39), 1, c);
-        wheels->addWidget(m_fields->edit(num("LMDTP", 1 + c), 39), 1, c + 4);
-        wheels->addWidget(m_fields->edit(num("LMDTP", 10 + c), 39), 2, c);
-        wheels->addWidget(m_fields->edit(num("LMDTP", 7 + c), 39), 2, c + 4);
-    }
+    const int lineStarts[2][2] = {{4, 1}, {10, 7}};
+    for (int line = 0; line < 2; ++line)
+        for (int side = 0; side < 2; ++side)
+            for (int c = 0; c < 3; ++c)
+                wheels->addWidget(m_fields->edit(num("LMDTP", lineStarts[line][side] + c), 39),
+                                  line + 1, c + 4 * side);
     auto* picture = new QLabel;
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setAccessibleName(QStringLiteral("Car seen from above"));
@@ -469,10 +474,10 @@ QWidget* MainWindow::buildPositionsPage() {
     wheels->addWidget(defaultButton("DefaultTP", "Default", "Default wheel positions"), 3, 0, 1, 7,
                       Qt::AlignLeft);
 
-    return scrollPage(column({group("Cockpit Positions", cockpit),
-                              group("Misc. External Positions", misc),
-                              group("Wheel Positions", wheels)}),
-                      "PagePositions");
+    return scrollPage(
+        column({group("Cockpit Positions", cockpit), group("Misc. External Positions", misc),
+                group("Wheel Positions", wheels)}),
+        "PagePositions");
 }
 
 QWidget* MainWindow::buildTeamsPage() {
@@ -570,7 +575,8 @@ QWidget* MainWindow::buildDriversPage() {
     g->addWidget(buttons, kDriverCount + 2, 0, 1, 6);
     QGroupBox* driverDatas = group("Driver Datas", g);
 
-    m_perfsButton = button("PerfsButton", "Hide Performance Calculator <<", "Performance calculator");
+    m_perfsButton =
+        button("PerfsButton", "Hide Performance Calculator <<", "Performance calculator");
     connect(m_perfsButton, &QPushButton::clicked, this,
             [this] { guard([&] { m_form.perfsButtonClick(); }); });
     QWidget* narrow = column({driverDatas, m_perfsButton});
@@ -593,9 +599,9 @@ QWidget* MainWindow::buildDriversPage() {
                         changeApply}));
 
     auto* calc = new QVBoxLayout;
-    calc->addLayout(row({new QLabel(QStringLiteral("Ratio BHP/Ability :")),
-                         m_fields->edit("LMDEdit107", 60),
-                         defaultButton("LMDButton13", "Default", "Default ratio")}));
+    calc->addLayout(
+        row({new QLabel(QStringLiteral("Ratio BHP/Ability :")), m_fields->edit("LMDEdit107", 60),
+             defaultButton("LMDButton13", "Default", "Default ratio")}));
     calc->addLayout(row({new QLabel(QStringLiteral("Sort by")), m_fields->list("LMDSort")}));
     auto* perfList = new QTreeWidget;
     perfList->setObjectName(QStringLiteral("LMDPerflist"));
@@ -608,7 +614,8 @@ QWidget* MainWindow::buildDriversPage() {
     perfList->setColumnWidth(2, 60);
     calc->addWidget(perfList, 1);
 
-    m_calculatorPart = column({group("Drivers Operations", ops), group("Performance Calculator", calc)});
+    m_calculatorPart =
+        column({group("Drivers Operations", ops), group("Performance Calculator", calc)});
     m_calculatorPart->setObjectName(QStringLiteral("CalculatorPart"));
     m_calculatorPart->hide();
 
@@ -657,14 +664,14 @@ QWidget* MainWindow::buildImagesPage() {
     auto* swaps = new QVBoxLayout;
     QPushButton* teamApply = button("LMDButton11", "Apply", "Apply the team image swap");
     teamApply->setEnabled(false);
-    swaps->addLayout(row({new QLabel(QStringLiteral("Swap")), m_fields->list("LMDImgTeam1"),
-                          new QLabel(QStringLiteral("and")), m_fields->list("LMDImgTeam2"),
-                          teamApply}));
+    swaps->addLayout(
+        row({new QLabel(QStringLiteral("Swap")), m_fields->list("LMDImgTeam1"),
+             new QLabel(QStringLiteral("and")), m_fields->list("LMDImgTeam2"), teamApply}));
     QPushButton* driverApply = button("LMDButton12", "Apply", "Apply the driver image swap");
     driverApply->setEnabled(false);
-    swaps->addLayout(row({new QLabel(QStringLiteral("Swap")), m_fields->list("LMDImgDriver1"),
-                          new QLabel(QStringLiteral("and")), m_fields->list("LMDImgDriver2"),
-                          driverApply}));
+    swaps->addLayout(
+        row({new QLabel(QStringLiteral("Swap")), m_fields->list("LMDImgDriver1"),
+             new QLabel(QStringLiteral("and")), m_fields->list("LMDImgDriver2"), driverApply}));
     return scrollPage(
         column({group("Team Images", teamImages), group("Swap Images Operations", swaps)}),
         "PageImages");
@@ -691,10 +698,10 @@ QWidget* MainWindow::buildDetailsPage() {
 
 QWidget* MainWindow::buildCarshapesPage() {
     auto* ops = new QVBoxLayout;
-    // "between" .. "and" for a swap, "from" .. "to" for a copy.
-    QLabel* label1 = m_fields->caption("Label1");
-    QLabel* label2 = m_fields->caption("Label2");
-    for (QLabel* l : {label1, label2}) { // plain words, not panels
+    // "between"/"and" or "from"/"to", as the operation chosen says.
+    CaptionLabel* label1 = m_fields->caption("Label1");
+    CaptionLabel* label2 = m_fields->caption("Label2");
+    for (CaptionLabel* l : {label1, label2}) {
         l->setFrameShape(QFrame::NoFrame);
         l->setAutoFillBackground(false);
         l->setMinimumWidth(0);
@@ -742,8 +749,14 @@ void MainWindow::stateChanged() {
         m_switch->setText(QString::fromStdString(m_form.switchCaption()));
     if (m_perfsButton)
         m_perfsButton->setText(QString::fromStdString(m_form.perfsButtonCaption()));
+    auto step = [](const char* verb, const std::string& what) {
+        return what.empty() ? QString::fromLatin1(verb)
+                            : QString::fromLatin1(verb) + ' ' + messageToQt(what);
+    };
     m_undo->setEnabled(m_form.canUndo());
+    m_undo->setText(step("Undo", m_form.canUndo() ? m_form.undoName() : std::string()));
     m_redo->setEnabled(m_form.canRedo());
+    m_redo->setText(step("Redo", m_form.canRedo() ? m_form.redoName() : std::string()));
     showHighlights();
     applyGeometry();
 }
