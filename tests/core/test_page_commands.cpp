@@ -132,6 +132,8 @@ TEST_F(PageCommands, ImageSwapsFollowOnThePageAndDefaultAllForgetsThem) {
 }
 
 TEST_F(PageCommands, DeletingThePreviewedTeamsCarshapeReplacesItAndCannotBeUndone) {
+    const fs::path kept = tmp / "kept.wad";
+    fs::copy_file(dir / "cars.wad", kept);
     form.setText("LMDTN9", "renamed"); // an earlier step
     const int ferrari = 0;
     ASSERT_EQ(form.field("LMDDelTeam").items[ferrari], "Ferrari");
@@ -155,6 +157,15 @@ TEST_F(PageCommands, DeletingThePreviewedTeamsCarshapeReplacesItAndCannotBeUndon
     // Cancelled: nothing happens, no step.
     dialogs.yesAnswers = {false};
     EXPECT_FALSE(deleteCarshapeClick(form).deleted);
+    EXPECT_FALSE(form.canUndo());
+
+    // The archive kept before the deletion made current: team 0's record
+    // still names its carshape, which its slot shows again.
+    form.setText("LMDTN9", "again");
+    dialogs.fileAnswers.push_back(FileChoice{kept.string(), 1});
+    ASSERT_TRUE(changeCarsWadClick(form).changed);
+    EXPECT_EQ(form.text("LMDSlot0"), "Ferrari");
+    EXPECT_EQ(form.preview().carshape, "Ferrari");
     EXPECT_FALSE(form.canUndo());
 }
 
