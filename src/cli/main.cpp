@@ -13,6 +13,8 @@
 #include "game/import_apply.h"
 #include "game/originals.h"
 #include "perf/perf_files.h"
+#include "preview/camtextures.h"
+#include "preview/picture_writer.h"
 #include "teamfiles/team_file.h"
 #include "wad/wad_directory.h"
 
@@ -21,6 +23,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace pw = pitwright;
 using pw::cli::Json;
@@ -130,16 +133,43 @@ int applyCommand(Session& s, const CLI::App* cmd, const std::string& changesPath
     return 0;
 }
 
-int exportCommand(Session& s, const CLI::App* cmd, const std::string& out) {
+// The save selection's boxes ticked by name ("CBCam1,CBA31,CBDash"), through
+// the dialog's own rules, from nothing ticked; "none" ticks nothing. Without
+// the option everything is ticked, as at the dialog's first showing.
+pw::SaveMasks selectionMasks(const std::optional<std::string>& boxes) {
+    pw::SaveSelection selection;
+    if (!boxes) {
+        selection.show();
+        return selection.masks();
+    }
+    if (*boxes == "none")
+        return selection.masks();
+    std::size_t start = 0;
+    while (start <= boxes->size()) {
+        std::size_t end = std::min(boxes->find(',', start), boxes->size());
+        std::string box = boxes->substr(start, end - start);
+        if (!pw::findSaveBox(box))
+            throw pw::cli::ChangesError("--select: no box named \"" + box + "\"");
+        selection.click(box, true);
+        start = end + 1;
+    }
+    return selection.masks();
+}
+
+int exportCommand(Session& s, const CLI::App* cmd, const std::string& out,
+                  const std::optional<std::string>& select) {
+    std::string ext = pw::toLowerAscii(pw::fs::path(out).extension().string());
+    if (select && ext != ".car")
+        throw pw::cli::ChangesError("--select: only a team file (.car) carries a selection");
+    const pw::SaveMasks masks = selectionMasks(select);
     if (int rc = importWithOverlays(s, cmd))
         return rc;
     if (!collectFields(s))
         return 1;
     const pw::TeamSet set = pw::withSlotTexts(s.editor.set, s.editor.slots);
-    std::string ext = pw::toLowerAscii(pw::fs::path(out).extension().string());
     bool ok = false;
     if (ext == ".car")
-        ok = pw::saveTeamFile(out, set, pw::SaveMasks::all(), s.dialogs);
+        ok = pw::saveTeamFile(out, set, masks, s.dialogs);
     else if (ext == ".cam")
         ok = pw::saveCameraSetFile(out, set, s.dialogs);
     else if (ext == ".txt" || ext == ".g4p")
@@ -164,6 +194,39 @@ int perfCommand(Session& s, const CLI::App* cmd, const std::string& sort,
     for (const auto& row : pw::perfRows(s.editor.set, mode, *value))
         std::cout << row.text() << '\n';
     return 0;
+}
+
+// The Images page's three pictures of a team, as BMP files, read from the
+// display folder through the name table the overlays left.
+int picturesCommand(Session& s, const CLI::App* cmd, int team, const std::string& gpiPath,
+                    const std::string& outDir) {
+    if (!gpiPath.empty()) {
+        std::string folder = gpiPath;
+        if (folder.back() != '/' && folder.back() != '\\')
+            folder += '/';
+        s.settings.writeString(pw::SettingsPlace::Key, "GpiPath", folder);
+    }
+    if (int rc = importWithOverlays(s, cmd))
+        return rc;
+    auto pictures =
+        pw::ImportGPIs(s.settings, s.editor.installation, s.editor.images, team, s.dialogs);
+    if (!pictures)
+        return 1;
+    pw::fs::create_directories(outDir);
+    int missing = 0;
+    auto write = [&](const std::optional<pw::Picture>& picture, const char* name) {
+        if (!picture) {
+            ++missing;
+            return;
+        }
+        // BMP rows run bottom first; the pictures are held top first.
+        pw::saveFileAtomically(pw::fs::path(outDir) / name,
+                               pw::encodeBmp(pw::flippedRows(*picture)));
+    };
+    write(pictures->firstDriver, "first_driver.bmp");
+    write(pictures->secondDriver, "second_driver.bmp");
+    write(pictures->gridCar, "grid_car.bmp");
+    return missing == 0 ? 0 : 1;
 }
 
 int wadList(Session& s, const GameOptions& opts) {
@@ -236,6 +299,22 @@ int main(int argc, char** argv) {
                                      "(.txt, .g4p) file of the imported set-up");
     addGameOptions(exportCmd, exportOpts);
     exportCmd->add_option("out", exportOut, "File to write")->required();
+    std::optional<std::string> exportSelect;
+    exportCmd->add_option("--select", exportSelect,
+                          "Team file only: the save selection's boxes to tick, by name "
+                          "(CBCam1..CBCam14, CB11..CB107, CBA1..CBA101, CBSTWheel, CBDash, "
+                          "CBTyres), comma-separated, or none; default: all");
+
+    GameOptions picturesOpts;
+    int picturesTeam = 0;
+    std::string gpiPath, picturesOut;
+    auto* picturesCmd = app.add_subcommand(
+        "pictures", "Write a team's two portraits and grid car as the Images page shows them");
+    addGameOptions(picturesCmd, picturesOpts);
+    picturesCmd->add_option("--team", picturesTeam, "Team 0..10")->check(CLI::Range(0, 10));
+    picturesCmd->add_option("--gpi-path", gpiPath,
+                            "Folder to show the pictures from (default: the game's)");
+    picturesCmd->add_option("out", picturesOut, "Folder to write the BMP files to")->required();
 
     GameOptions perfOpts;
     std::string sort = "qualify", ratio;
@@ -286,7 +365,10 @@ int main(int argc, char** argv) {
         if (*applyCmd)
             return applyCommand(open(applyOpts), applyCmd, changes);
         if (*exportCmd)
-            return exportCommand(open(exportOpts), exportCmd, exportOut);
+            return exportCommand(open(exportOpts), exportCmd, exportOut, exportSelect);
+        if (*picturesCmd)
+            return picturesCommand(open(picturesOpts), picturesCmd, picturesTeam, gpiPath,
+                                   picturesOut);
         if (*perfCmd)
             return perfCommand(open(perfOpts), perfCmd, sort, ratio);
         if (*listCmd)

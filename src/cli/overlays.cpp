@@ -4,20 +4,24 @@
 
 #include "set_json.h"
 
+#include "app/text.h"
+#include "editor/file_commands.h"
 #include "editor/group_defaults.h"
 #include "perf/perf_files.h"
 #include "teamfiles/team_file.h"
 #include "teamfiles/team_ops.h"
 
+#include <algorithm>
 #include <map>
 
 namespace pitwright::cli {
 
 namespace {
 
-const char* const kOverlayNames[] = {"--team-file",      "--perf-file", "--defaults",
-                                     "--swap-teams",     "--copy-team", "--swap-drivers",
-                                     "--change-drivers", "--field"};
+const char* const kOverlayNames[] = {"--team-file",      "--perf-file",      "--defaults",
+                                     "--swap-teams",     "--copy-team",      "--swap-drivers",
+                                     "--change-drivers", "--slot",           "--season-order",
+                                     "--swap-images",    "--swap-portraits", "--field"};
 
 std::vector<std::string> splitCommas(const std::string& text) {
     std::vector<std::string> parts;
@@ -49,17 +53,34 @@ std::pair<int, int> pairArg(const std::string& text, int count, const std::strin
     return {indexArg(parts[0], count, option), indexArg(parts[1], count, option)};
 }
 
+// Both file overlays load as a file dropped onto the window does.
 bool loadTeamFileOverlay(const std::string& file, Editor& editor) {
-    TeamFileLoad result = loadTeamFileAt(file, editor.set, editor.dialogs);
-    if (result.selectCarshapes)
-        selectSlots(editor.set, editor.archive, editor.slots, editor.dialogs);
-    return result.loaded;
+    if (teamFileKind(file) == TeamFileKind::Other)
+        throw ChangesError("--team-file: " + file + " is not a .car, .cam or .tyr file");
+    return loadDroppedFile(editor, file).loaded;
 }
 
 bool loadPerfFileOverlay(const std::string& file, Editor& editor) {
     if (perfFileFormat(file) == PerfFormat::Unknown)
         throw ChangesError("--perf-file: " + file + " is neither a .txt nor a .g4p file");
-    return loadPerformanceFileAt(file, editor.set, editor.drivers, editor.perfList, editor.dialogs);
+    return loadDroppedFile(editor, file).loaded;
+}
+
+// "--slot T,NAME": NAME picked in team T's slot list, which offers the
+// archive's carshapes only.
+bool slotOverlay(const std::string& text, Editor& editor) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        throw ChangesError("--slot: expected TEAM,CARSHAPE");
+    const int team = indexArg(text.substr(0, comma), kTeamCount, "--slot");
+    const std::string name = text.substr(comma + 1);
+    const auto& list = editor.archive.CarshapeList();
+    auto found = std::find_if(list.begin(), list.end(),
+                              [&](const std::string& c) { return equalsNoCase(c, name); });
+    if (found == list.end())
+        throw ChangesError("--slot: \"" + name + "\" is not a carshape of the cars wad");
+    LMDSlot9Change(editor.set, editor.slots, team, *found);
+    return true;
 }
 
 void defaultsOverlay(const std::string& name, Editor& editor) {
@@ -131,6 +152,13 @@ void addOverlayOptions(CLI::App* cmd, OverlayOptions& opts) {
     cmd->add_option(
         "--change-drivers", opts.changeDrivers,
         "Change every driver's ITEM (ability|variation) for EVENT (qualify|race|both) by AMOUNT");
+    cmd->add_option("--slot", opts.slots, "Pick carshape NAME in team T's slot: T,NAME");
+    cmd->add_option("--season-order", opts.seasonOrders,
+                    "Label the slots after a season's order: 2001, 2002, 2003 or 2004");
+    cmd->add_option("--swap-images", opts.swapImages,
+                    "Swap the pictures of teams A,B (A,A: team A's two portraits)");
+    cmd->add_option("--swap-portraits", opts.swapPortraits,
+                    "Swap the portraits of drivers A,B only");
     cmd->add_option("--field", opts.fields,
                     "Paste TEXT into the window's field NAME (NAME=TEXT), running its rules");
 }
@@ -172,6 +200,25 @@ bool runCoreOverlay(const Overlay& o, Editor& editor) {
     if (o.option == "--swap-drivers") {
         auto [a, b] = pairArg(o.value, kDriverCount, o.option);
         return swapDrivers(editor.set, editor.drivers, editor.perfList, a, b, editor.images);
+    }
+    if (o.option == "--slot")
+        return slotOverlay(o.value, editor);
+    if (o.option == "--season-order") {
+        auto year = parseIndex(o.value, 2005);
+        if (!year || *year < 2001)
+            throw ChangesError("--season-order: 2001, 2002, 2003 or 2004");
+        editor.set.F1Year = *year - 2001;
+        return true;
+    }
+    if (o.option == "--swap-images") {
+        auto [a, b] = pairArg(o.value, kTeamCount, o.option);
+        LMDButton11Click(editor.images, a, b);
+        return true;
+    }
+    if (o.option == "--swap-portraits") {
+        auto [a, b] = pairArg(o.value, kDriverCount, o.option);
+        LMDButton12Click(editor.images, a, b);
+        return true;
     }
     throw ChangesError("unknown overlay " + o.option);
 }

@@ -1,5 +1,6 @@
 // The command line's overlays: team, camera set, tyre set and performance
-// files, group defaults, team and driver operations, run on the imported
+// files, group defaults, team and driver operations, slot and season order
+// choices and picture swaps, run on the imported
 // set-up in the order given, through the same core calls as the window.
 #pragma once
 
@@ -20,7 +21,7 @@ struct Overlay {
 
 struct OverlayOptions {
     std::vector<std::string> teamFiles, perfFiles, defaults, swapTeams, copyTeams, swapDrivers,
-        changeDrivers, fields;
+        changeDrivers, slots, seasonOrders, swapImages, swapPortraits, fields;
 };
 
 void addOverlayOptions(CLI::App* cmd, OverlayOptions& opts);

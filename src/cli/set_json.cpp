@@ -306,6 +306,9 @@ Json toJson(const Editor& editor) {
     out["TP"] = Json::array();
     for (double v : s.TP)
         out["TP"].push_back(v);
+    const int year = s.F1Year >= 0 && s.F1Year < 4 ? s.F1Year : 0;
+    out["season_order"] = kYearOrderChoices[static_cast<std::size_t>(year)];
+    out["slot_labels"] = yearOrderLabels(year);
     out["carshapes"] = texts(editor.archive.CarshapeList());
     out["missing_textures"] = texts(editor.archive.MissingTextureList());
     out["image_swaps"] = Json::array();
@@ -319,6 +322,7 @@ void applyChanges(const Json& changes, Editor& editor) {
     CarshapeSlots slots = editor.slots;
     TeamImages images = editor.images;
     const Json current = toJson(editor);
+    std::optional<Json> slotLabels;
     eachKey(
         changes, "",
         {{"exe", [&](const Json& x, const std::string& p) { readOnly(x, current["exe"], p); }},
@@ -370,6 +374,17 @@ void applyChanges(const Json& changes, Editor& editor) {
               for (int i = 0; i < 12; ++i)
                   next.TP[i] = asNumber(x[i], p);
           }},
+         {"season_order",
+          [&](const Json& x, const std::string& p) {
+              std::string choice = asString(x, p);
+              auto found = std::find(kYearOrderChoices.begin(), kYearOrderChoices.end(), choice);
+              if (found == kYearOrderChoices.end())
+                  refuse(p, "expected \"2001 Order\" .. \"2004 Order\"");
+              next.F1Year = static_cast<int>(found - kYearOrderChoices.begin());
+          }},
+         {"slot_labels",
+          // They follow season_order, which may stand later in the file.
+          [&](const Json& x, const std::string&) { slotLabels = x; }},
          {"carshapes",
           [&](const Json& x, const std::string& p) { readOnly(x, current["carshapes"], p); }},
          {"missing_textures",
@@ -378,6 +393,8 @@ void applyChanges(const Json& changes, Editor& editor) {
           }},
          {"image_swaps",
           [&](const Json& x, const std::string& p) { applyImageSwaps(images, x, p); }}});
+    if (slotLabels)
+        readOnly(*slotLabels, Json(yearOrderLabels(next.F1Year)), "slot_labels");
     editor.set = std::move(next);
     editor.slots = std::move(slots);
     editor.images = std::move(images);

@@ -254,6 +254,77 @@ TEST_F(Cli, PerfPrintsTheCalculatorsGaps) {
     EXPECT_NE(r.out.find("aldo verrani;0.000;0.000\n"), std::string::npos) << r.out;
 }
 
+TEST_F(Cli, PerfNeverPrintsANegativeGap) {
+    // Driver 0 has the best qualifying ability, his team 13 hp too little:
+    // the fastest value is 0.31349, whose written form once gave -0.001.
+    nlohmann::json edits;
+    for (int t = 0; t < 11; ++t)
+        edits["teams"][std::to_string(t)] = {{"PQ", t == 0 ? 787 : 800}, {"PR", 800}};
+    for (int d = 0; d < 22; ++d)
+        edits["drivers"][std::to_string(d)] = {{"QA", d == 0 ? 16135 : 16000}, {"RA", 16000}};
+    writeChanges(edits.dump());
+    ASSERT_EQ(run("apply " + gameArg() + " --set " + changes.string()).status, 0);
+    CliRun r = run("perf " + gameArg() + " 2>/dev/null");
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.find('-'), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "aldo verrani;0.000;0.000");
+}
+
+TEST_F(Cli, CarshapesAndImagesPagesRunHeadless) {
+    // A slot pick and a season order.
+    auto j = dumpJson(gameArg() + " --slot 3,falcon --season-order 2003");
+    EXPECT_EQ(j["teams"][3]["Slot"], "Falcon");
+    EXPECT_EQ(j["season_order"], "2003 Order");
+    EXPECT_EQ(j["slot_labels"][1], "Williams");
+    EXPECT_EQ(j["slot_labels"][10], "");
+    EXPECT_NE(run("dump " + gameArg() + " --slot 3,nowhere").status, 0);
+    EXPECT_NE(run("dump " + gameArg() + " --season-order 2005").status, 0);
+    // dump's output goes back through --set unchanged.
+    writeChanges(j.dump());
+    EXPECT_EQ(run("apply " + gameArg() + " --set " + changes.string()).status, 0);
+
+    // The pictures follow the recorded swaps before anything is applied.
+    auto pictures = [&](const std::string& args, const std::string& out) {
+        const fs::path folder = tmp / out;
+        EXPECT_EQ(run("pictures " + gameArg() + " " + args + " " + folder.string()).status, 0);
+        return std::array<Bytes, 3>{readWholeFile(folder / "first_driver.bmp"),
+                                    readWholeFile(folder / "second_driver.bmp"),
+                                    readWholeFile(folder / "grid_car.bmp")};
+    };
+    const auto team0 = pictures("--team 0", "t0");
+    const auto team1 = pictures("--team 1", "t1");
+    EXPECT_NE(team0, team1);
+    EXPECT_EQ(pictures("--team 0 --swap-images 0,1", "s01"), team1);
+    const auto ownPortraits = pictures("--team 0 --swap-images 0,0", "s00");
+    EXPECT_EQ(ownPortraits[0], team0[1]);
+    EXPECT_EQ(ownPortraits[2], team0[2]);
+    EXPECT_EQ(pictures("--team 0 --swap-portraits 0,2", "p02")[0], team1[0]);
+    // Another display folder ("Change Images Path") shows its own pictures.
+    fs::copy(game / "MenuData/PC/GP2001/images", tmp / "other");
+    fs::copy_file(game / "MenuData/PC/GP2001/images/193.gpi", tmp / "other/33.gpi",
+                  fs::copy_options::overwrite_existing);
+    EXPECT_EQ(pictures("--team 0 --gpi-path " + (tmp / "other").string(), "g")[0], team1[0]);
+}
+
+TEST_F(Cli, ATeamFileSavedWithASelectionCarriesOnlyThat) {
+    writeChanges(R"({"teams": {"3": {"HP": [12, -4], "AC": [1, 2, 3]}, "5": {"HP": [7, 7]}}})");
+    ASSERT_EQ(run("apply " + gameArg() + " --set " + changes.string()).status, 0);
+    const fs::path file = tmp / "sel.car";
+    ASSERT_EQ(run("export " + gameArg() + " " + file.string() + " --select CB32,CBCam1").status, 0);
+    EXPECT_EQ(fileSizeOf(file), 20u + 20 + 8);
+    EXPECT_NE(run("export " + gameArg() + " " + file.string() + " --select CB38").status, 0);
+    EXPECT_NE(run("export " + gameArg() + " " + (tmp / "x.cam").string() + " --select none").status,
+              0);
+
+    const fs::path fresh = tmp / "fresh";
+    ASSERT_EQ(run("make-demo-game " + fresh.string()).status, 0);
+    const auto before = dumpJson("--game " + fresh.string());
+    const auto after = dumpJson("--game " + fresh.string() + " --team-file " + file.string());
+    EXPECT_EQ(after["teams"][3]["HP"], nlohmann::json::array({12, -4}));
+    EXPECT_EQ(after["teams"][3]["AC"], before["teams"][3]["AC"]);
+    EXPECT_EQ(after["teams"][5]["HP"], before["teams"][5]["HP"]);
+}
+
 // A text pasted into a field reaches the game as the same value given in a
 // changes file does.
 TEST_F(Cli, FieldLandsAsTheChangesFileWritesIt) {

@@ -165,6 +165,8 @@ TEST(GroupDefaults, DefaultAllResetsEveryGroupAndDropsImageSwaps) {
     ctx.defaultTyrePositions = [&] { ++tyreResets; };
     applyDefaults(DefaultGroup::All, ctx);
     EXPECT_TRUE(images.pending.empty());
+    // No file will be exchanged, so the Images page shows them as they are.
+    EXPECT_EQ(images.names, kFixedImageNames);
     EXPECT_EQ(tyreResets, 1);
     EXPECT_EQ(dialogs.statuses.back(), kStatusDefaultAll);
     EXPECT_EQ(s.teams[1].TT, 2); // default brands

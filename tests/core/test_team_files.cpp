@@ -124,6 +124,95 @@ TEST(SaveMasks, SelectionBoxesGiveTheMaskBits) {
     EXPECT_TRUE(sel.allCameras());
 }
 
+TEST(SaveSelection, BoxesByNameGiveTheirMaskBits) {
+    struct Case {
+        const char* box;
+        SaveMasks masks;
+    };
+    const Case cases[] = {
+        {"CBCam1", {.cameras = 1 << 0}},
+        {"CBCam2", {.cameras = 1 << 11}},
+        {"CBCam3", {.cameras = 1 << 2}},
+        {"CBCam11", {.cameras = 1 << 10}},
+        {"CBCam12", {.cameras = 1 << 1}},
+        {"CBCam13", {.global = kGlobalChase}},
+        {"CB1", {.tcam = 1 << 0}},
+        {"CB12", {.helmets = 1 << 1}},
+        {"CB23", {.wheels = 1 << 2}},
+        {"CB34", {.arms = 1 << 3}},
+        {"CB45", {.rims = 1 << 4}},
+        {"CB96", {.brands = 1 << 9}},
+        {"CB107", {.carshapes = 1 << 10}},
+        {"CBSTWheel", {.global = kGlobalSteeringWheel}},
+        {"CBDash", {.global = kGlobalDashboard}},
+        {"CBTyres", {.global = kGlobalTyres}},
+    };
+    for (const Case& c : cases) {
+        SaveSelection sel;
+        sel.click(c.box, true);
+        EXPECT_TRUE(sel.checked(c.box)) << c.box;
+        EXPECT_EQ(sel.masks(), c.masks) << c.box;
+    }
+    EXPECT_EQ(saveSelectionBoxes().size(), 14u + 11 * 8 + 3);
+    EXPECT_EQ(findSaveBox("CB47")->label, "Save team 4 carshape name");
+    EXPECT_EQ(findSaveBox("CB18"), nullptr); // columns run 1..7
+    SaveSelection sel;
+    EXPECT_THROW(sel.click("CB18", true), std::out_of_range);
+    EXPECT_THROW((void)sel.checked("CBCam15"), std::out_of_range);
+}
+
+TEST(SaveSelection, AllBoxesFollowTheirBoxesAndSetThem) {
+    SaveSelection sel;
+    EXPECT_EQ(sel.toggleCaption(), kSelectAllCaption);
+    sel.show(); // the first showing after an import ticks everything
+    EXPECT_EQ(sel.toggleCaption(), kUnselectAllCaption);
+    EXPECT_EQ(sel.masks(), SaveMasks::all());
+
+    // One camera unticked: "All" goes, the other boxes stay.
+    sel.click("CBCam5", false);
+    EXPECT_FALSE(sel.checked("CBCam14"));
+    EXPECT_TRUE(sel.checked("CBCam4"));
+    EXPECT_TRUE(sel.checked("CBCam13"));
+    // Ticked again with "Chases" off: "All" only comes back with "Chases".
+    sel.click("CBCam13", false);
+    sel.click("CBCam5", true);
+    EXPECT_FALSE(sel.checked("CBCam14"));
+    sel.click("CBCam13", true);
+    EXPECT_TRUE(sel.checked("CBCam14"));
+    sel.click("CBCam14", false);
+    for (int i = 1; i <= 13; ++i)
+        EXPECT_FALSE(sel.checked("CBCam" + std::to_string(i))) << i;
+
+    // A row's "All" sets its seven boxes; one unticked unticks that "All" only.
+    sel.click("CBA41", false);
+    EXPECT_EQ(sel.masks().helmets, 0x07FF & ~(1 << 4));
+    sel.click("CBA41", true);
+    sel.click("CB43", false);
+    EXPECT_FALSE(sel.checked("CBA41"));
+    EXPECT_TRUE(sel.checked("CB42"));
+    EXPECT_TRUE(sel.checked("CBA31"));
+    EXPECT_EQ(sel.masks().wheels, 0x07FF & ~(1 << 4));
+
+    // The toggle pressed twice ticks everything, whatever was ticked before.
+    sel.click("CBDash", false);
+    sel.toggle();
+    EXPECT_EQ(sel.masks(), SaveMasks{});
+    EXPECT_EQ(sel.toggleCaption(), kSelectAllCaption);
+    sel.click("CB11", true);
+    sel.toggle();
+    EXPECT_EQ(sel.masks(), SaveMasks::all());
+    EXPECT_TRUE(sel.checked("CBCam14"));
+    EXPECT_TRUE(sel.checked("CBA101"));
+
+    // Ticks persist between showings until the next import asks again.
+    sel.click("CBTyres", false);
+    sel.show();
+    EXPECT_FALSE(sel.checked("CBTyres"));
+    sel.selectAtNextShow = true;
+    sel.show();
+    EXPECT_TRUE(sel.checked("CBTyres"));
+}
+
 TEST(TeamFile, EverythingSelectedRoundTrips) {
     TeamSet source = sampleTeamSet();
     source.teams[1].TT = 2;
@@ -173,6 +262,41 @@ TEST(TeamFile, TeamItemsRunHighestFirstButCarshapesLowestFirst) {
     r.skip(4);
     EXPECT_EQ(carshapeFromField(r.fixedString(32)), "Shape2");
     EXPECT_EQ(carshapeFromField(r.fixedString(32)), "Shape7");
+}
+
+TEST(TeamFile, AnyCarriedCarshapeNameSelectsTheSlots) {
+    struct Case {
+        const char* label;
+        std::uint16_t mask;
+        std::array<const char*, 2> names; // teams 0 and 5 in the file
+        bool select;
+        std::optional<std::string> preview;
+        std::array<const char*, 2> after; // teams 0 and 5 after loading
+    };
+    const Case cases[] = {
+        {"no names", 0, {"A", "B"}, false, std::nullopt, {"Old0", "Old5"}},
+        {"team 0 only", 1 << 0, {"A", "B"}, true, "A", {"A", "Old5"}},
+        {"team 5 only", 1 << 5, {"A", "B"}, true, std::nullopt, {"Old0", "B"}},
+        {"team 0 empty", (1 << 0) | (1 << 5), {"", "B"}, true, std::nullopt, {"Old0", "B"}},
+        {"all empty", (1 << 0) | (1 << 5), {"", ""}, false, std::nullopt, {"Old0", "Old5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TeamSet source;
+        source.teams[0].Slot = c.names[0];
+        source.teams[5].Slot = c.names[1];
+        Bytes file = teamFileBytes(source, {.carshapes = c.mask});
+        TeamSet target;
+        target.teams[0].Slot = "Old0";
+        target.teams[5].Slot = "Old5";
+        FakeDialogs dialogs;
+        TeamFileLoad result = loadTeamFile(file, "shapes.car", target, dialogs);
+        ASSERT_TRUE(result.loaded);
+        EXPECT_EQ(result.selectCarshapes, c.select);
+        EXPECT_EQ(result.previewCarshape, c.preview);
+        EXPECT_EQ(target.teams[0].Slot, c.after[0]);
+        EXPECT_EQ(target.teams[5].Slot, c.after[1]);
+    }
 }
 
 TEST(TeamFile, CockpitYIsStoredFiveLowerAndComesBack) {

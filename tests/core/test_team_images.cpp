@@ -65,13 +65,24 @@ TEST(TeamImageTable, EachKindOfSwapIsRecordedAndShown) {
     EXPECT_THROW(LMDButton12Click(images, -1, 2), std::out_of_range);
     EXPECT_EQ(images.pending.size(), 3u);
 
-    // Default All drops the swaps but not what the table shows.
-    auto shown = images.names;
+    // Default All drops the swaps, so the table shows the files as they are.
     clearPendingImageSwaps(images);
     EXPECT_TRUE(images.pending.empty());
-    EXPECT_EQ(images.names, shown);
+    EXPECT_EQ(images.names, kFixedImageNames);
+    LMDButton11Click(images, 2, 6);
     resetTeamImages(images);
     EXPECT_EQ(images.names, kFixedImageNames);
+}
+
+TEST_F(TeamImagesTest, ApplyWithNothingPendingShowsTheFilesAsTheyAre) {
+    // A swap recorded and its pending entry dropped without Default All
+    // (as a failed earlier run could leave it): Apply All changes no file
+    // and the table follows the files again.
+    LMDButton11Click(state, 0, 4);
+    state.pending.clear();
+    EXPECT_TRUE(SwapGPIs(images, state, dialogs));
+    EXPECT_EQ(state.names, kFixedImageNames);
+    expectFilesFollowTable(kFixedImageNames);
 }
 
 TEST_F(TeamImagesTest, SwapsLandInTheFilesTheTableShowed) {
@@ -249,7 +260,12 @@ TEST_F(TeamImagesTest, TheDisplayFolderIsGpiPathWhileSwapsUseTheGameFolder) {
 // Seeds for the picture fuzz target: two bytes of size, then the picture.
 TEST(TeamImagePicture, FuzzSeedsMatchTheWriter) {
     auto seed = [](int width, int height, const Bytes& picture) {
-        Bytes out{static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(height)};
+        // Reserved first: GCC 12 at -O2 reports a false out-of-bounds copy
+        // when the two-byte vector grows inside insert.
+        Bytes out;
+        out.reserve(2 + picture.size());
+        out.push_back(static_cast<std::uint8_t>(width));
+        out.push_back(static_cast<std::uint8_t>(height));
         out.insert(out.end(), picture.begin(), picture.end());
         return out;
     };

@@ -168,6 +168,10 @@ public:
     bool canRedo() const;
     void undo();
     void redo();
+    // After an operation that changed a game file for good (a carshape
+    // deleted, another car archive): earlier steps would bring back slots
+    // naming carshapes the archive no longer holds, so none can be undone.
+    void dropUndoHistory();
     // Edits since the last completed Import All or Apply All.
     bool hasUnappliedEdits() const;
     // Whether the last Import All completed (Apply All refuses otherwise).

@@ -36,6 +36,7 @@ void runImportSteps(Editor& editor) {
     editor.settledCount = 0;
     editor.archive.MissingTexturePopup = true;
     resetTeamImages(editor.images);
+    editor.saveSelection.selectAtNextShow = true;
 
     const fs::path exe = editor.exePath();
     const fs::path wad = editor.wadPath();
@@ -116,6 +117,10 @@ bool runApplySteps(Editor& editor) {
 }
 
 } // namespace
+
+void selectSlots(Editor& editor) {
+    selectCarriedSlots(editor.set, editor.archive, editor.slots, editor.dialogs);
+}
 
 ImportResult Import(Editor& editor) {
     FindGameInstallation(editor.settings, editor.installation);

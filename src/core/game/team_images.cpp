@@ -88,8 +88,10 @@ void checkImageSwapTargets(const fs::path& gameImagesFolder, const TeamImages& i
 
 bool SwapGPIs(const fs::path& gameImagesFolder, TeamImages& images, UserDialogs& dialogs,
               const ReplaceFile& replace) {
-    if (images.pending.empty())
+    if (images.pending.empty()) {
+        images.names = kFixedImageNames;
         return true;
+    }
     std::error_code ec;
     if (!fs::is_directory(gameImagesFolder, ec)) {
         dialogs.showMessage("The images folder " + displayName(gameImagesFolder) +
@@ -168,6 +170,13 @@ TeamPictures readTeamPictures(const fs::path& folder, TeamImages& images, int te
     if (!problems.empty())
         dialogs.showMessage("These team pictures can't be shown:" + joinLines(problems));
     return pictures;
+}
+
+std::array<std::string, 2> driverImageCaptions(const TeamSet& set, int team) {
+    checkIndex(team, kTeamCount, "team");
+    const auto& d = set.drivers;
+    return {"1st Driver :\n" + Mister(removeNul(d[static_cast<std::size_t>(2 * team)].DN)),
+            "2nd Driver :\n" + Mister(removeNul(d[static_cast<std::size_t>(2 * team + 1)].DN))};
 }
 
 std::optional<TeamPictures> ImportGPIs(const SettingsStore& settings,

@@ -55,10 +55,10 @@ void checkImageSwapTargets(const fs::path& gameImagesFolder, const TeamImages& i
 
 // Apply All: carries out the pending swaps in the game's images folder in
 // the order recorded, using the fixed names, then empties them and resets
-// the table. Each exchange that fails leaves its two files as they were and
-// the others go on; the failures are shown together in one message. Returns
-// false when something was not exchanged. With no images folder nothing is
-// done, the swaps stay recorded and that is reported.
+// the table (also when nothing was pending). Each exchange that fails leaves its two files as they
+// were and the others go on; the failures are shown together in one message. Returns false when
+// something was not exchanged. With no images folder nothing is done, the swaps stay recorded and
+// that is reported.
 bool SwapGPIs(const fs::path& gameImagesFolder, TeamImages& images, UserDialogs& dialogs,
               const ReplaceFile& replace = saveFileAtomically);
 
@@ -80,6 +80,10 @@ struct TeamPictures {
 // message, each file's only once until the table is reset.
 TeamPictures readTeamPictures(const fs::path& folder, TeamImages& images, int team,
                               UserDialogs& dialogs);
+
+// The captions over the two portraits of team t: "1st Driver :" and
+// "2nd Driver :", each with the driver's name in title case on a second line.
+std::array<std::string, 2> driverImageCaptions(const TeamSet& set, int team);
 
 // The pictures for the Images page: nothing while the game state file is
 // missing (its reader has told the user), else readTeamPictures from the

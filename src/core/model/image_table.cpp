@@ -26,7 +26,10 @@ void resetTeamImages(TeamImages& images) {
 }
 
 void clearPendingImageSwaps(TeamImages& images) {
+    // With no swap left to make, the files keep their pictures: the table
+    // must show them as they are.
     images.pending.clear();
+    images.names = kFixedImageNames;
 }
 
 void LMDButton11Click(TeamImages& images, int teamA, int teamB) {

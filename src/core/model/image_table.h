@@ -51,7 +51,8 @@ void checkIndex(int value, int count, const char* what);
 
 // Import All: the table back to the fixed names, no pending swaps.
 void resetTeamImages(TeamImages& images);
-// Default All: the pending swaps are dropped; the table is left as it is.
+// Default All: the pending swaps are dropped and the table goes back to the
+// fixed names, since no file will be exchanged.
 void clearPendingImageSwaps(TeamImages& images);
 
 // The "Apply" of the team row: records (a, b) and updates the table; a == b

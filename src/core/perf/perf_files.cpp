@@ -354,6 +354,22 @@ bool savePerformanceFile(const fs::path& path, PerfFormat format, const TeamSet&
     return true;
 }
 
+bool loadPerformanceFileAt(const fs::path& path, TeamSet& set, DriverEditState& state,
+                           PerfList& list, UserDialogs& dialogs) {
+    PerfFormat format = perfFileFormat(path.filename().string());
+    Bytes bytes;
+    if (format != PerfFormat::Unknown) {
+        try {
+            bytes = readWholeFile(path, kMaxPerfFileSize, "a performance file");
+        } catch (const FileError& e) {
+            dialogs.showMessage(e.what());
+            return false;
+        }
+    }
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return loadPerformanceFile(text, displayName(path), format, set, state, list, dialogs);
+}
+
 bool LoadPerformanceFile(SettingsStore& settings, UserDialogs& dialogs, TeamSet& set,
                          DriverEditState& state, PerfList& list, const std::string& currentFolder) {
     std::string last = settings.string(SettingsPlace::Program, "LoadPerfsPath", currentFolder);
@@ -371,22 +387,6 @@ bool LoadPerformanceFile(SettingsStore& settings, UserDialogs& dialogs, TeamSet&
     return loadPerformanceFileAt(choice->path, set, state, list, dialogs);
 }
 
-bool loadPerformanceFileAt(const fs::path& path, TeamSet& set, DriverEditState& state,
-                           PerfList& list, UserDialogs& dialogs) {
-    PerfFormat format = perfFileFormat(path.string());
-    Bytes bytes;
-    if (format != PerfFormat::Unknown) {
-        try {
-            bytes = readWholeFile(path, kMaxPerfFileSize, "a performance file");
-        } catch (const FileError& e) {
-            dialogs.showMessage(e.what());
-            return false;
-        }
-    }
-    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return loadPerformanceFile(text, displayName(path), format, set, state, list, dialogs);
-}
-
 bool SavePerformanceFile(SettingsStore& settings, UserDialogs& dialogs, const TeamSet& set,
                          const std::string& currentFolder) {
     std::string load = settings.string(SettingsPlace::Program, "LoadPerfsPath", currentFolder);
@@ -401,9 +401,10 @@ bool SavePerformanceFile(SettingsStore& settings, UserDialogs& dialogs, const Te
     auto choice = dialogs.chooseSaveFile(request);
     if (!choice || choice->path.empty())
         return false;
-    settings.writeString(SettingsPlace::Program, "SavePerfsPath", choice->path);
+    const std::string path = withChosenExtension(choice->path, request.filter, choice->filterIndex);
+    settings.writeString(SettingsPlace::Program, "SavePerfsPath", path);
     PerfFormat format = choice->filterIndex == 2 ? PerfFormat::G4p : PerfFormat::Text;
-    return savePerformanceFile(choice->path, format, set, dialogs);
+    return savePerformanceFile(path, format, set, dialogs);
 }
 
 } // namespace pitwright

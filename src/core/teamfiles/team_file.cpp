@@ -243,11 +243,15 @@ void readVersionedBody(ByteReader& r, int version, const SaveMasks& m, TeamSet& 
         if (!(m.carshapes & (1u << t)))
             continue;
         std::string name = carshapeFromField(r.fixedString(kCarshapeNameWidth, "carshape name"));
+        // An empty name names no carshape: the team keeps its own.
+        if (name.empty())
+            continue;
         team(set, t).Slot = name;
-        if (t == 0) {
+        // Any carried name must reach the slots, or the next Apply All would
+        // write the slot's old carshape back over the file's choice.
+        result.selectCarshapes = true;
+        if (t == 0)
             result.previewCarshape = name;
-            result.selectCarshapes = !name.empty();
-        }
     }
 }
 
@@ -615,11 +619,12 @@ bool SaveTeamFile(SettingsStore& settings, UserDialogs& dialogs, const TeamSet& 
     auto choice = dialogs.chooseSaveFile(request);
     if (!choice || choice->path.empty())
         return false;
-    settings.writeString(SettingsPlace::Program, "SaveTeamPath", choice->path);
+    const std::string path = withChosenExtension(choice->path, request.filter, choice->filterIndex);
+    settings.writeString(SettingsPlace::Program, "SaveTeamPath", path);
     // The chosen file type decides the layout, whatever the typed extension.
     if (choice->filterIndex == 2)
-        return saveCameraSetFile(choice->path, set, dialogs);
-    return saveTeamFile(choice->path, set, masks, dialogs);
+        return saveCameraSetFile(path, set, dialogs);
+    return saveTeamFile(path, set, masks, dialogs);
 }
 
 } // namespace pitwright

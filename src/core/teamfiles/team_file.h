@@ -7,8 +7,8 @@
 #include "app/settings_store.h"
 #include "app/user_dialogs.h"
 #include "io/file_io.h"
+#include "model/save_masks.h"
 #include "model/team_set.h"
-#include "teamfiles/save_masks.h"
 
 #include <array>
 #include <cstdint>
@@ -45,8 +45,9 @@ struct TeamFileLoad {
     // must not run.
     bool loaded = false;
     int version = 0; // 3 or 4; 0 for the old layout
-    // A version 4 file whose team 0 carshape is not empty: the caller selects
-    // every team's carshape in the slots (with replacement).
+    // A version 4 file that carries any team's carshape name: the caller
+    // selects every team's carshape in the slots (with replacement). An
+    // empty name in the file leaves that team's carshape as it was.
     bool selectCarshapes = false;
     // Team 0's carshape when the file carried it: the preview's carshape.
     std::optional<std::string> previewCarshape;

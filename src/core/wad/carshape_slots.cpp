@@ -6,6 +6,9 @@
 
 namespace pitwright {
 
+const std::array<const char*, 4> kYearOrderChoices = {"2001 Order", "2002 Order", "2003 Order",
+                                                      "2004 Order"};
+
 const std::array<const char*, 13> kYearOrderTeams = {
     "Ferrari", "McLaren", "Williams", "Benetton", "Bar",     "Jordan", "Arrows",
     "Sauber",  "Jaguar",  "Minardi",  "Prost",    "Renault", "Toyota"};
@@ -53,6 +56,11 @@ void selectSlots(const TeamSet& set, const CarArchive& archive, CarshapeSlots& s
                  UserDialogs& dialogs) {
     if (set.teams[0].Slot.empty())
         return; // names were not read: the slots keep what they showed
+    selectCarriedSlots(set, archive, slots, dialogs);
+}
+
+void selectCarriedSlots(const TeamSet& set, const CarArchive& archive, CarshapeSlots& slots,
+                        UserDialogs& dialogs) {
     if (!archive.hasIndex()) {
         for (std::size_t t = 0; t < set.teams.size(); ++t)
             slots.text[t] = set.teams[t].Slot;

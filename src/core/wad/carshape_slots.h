@@ -38,12 +38,16 @@ struct CarshapeSlots {
 int SelectTeamCarshapes(const TeamSet& set, const std::vector<std::string>& carshapeList,
                         CarshapeSlots& slots, UserDialogs& dialogs);
 
-// After the records' carshape names were read (Import All, a team file):
-// SelectTeamCarshapes on the archive's list, or, without an index, each slot
-// shows its record's name. Nothing changes while team 0 has no name (the
-// names were not read).
+// After the records' carshape names were read at import: as
+// selectCarriedSlots, but nothing changes while team 0 has no name (the
+// executable's names were not read).
 void selectSlots(const TeamSet& set, const CarArchive& archive, CarshapeSlots& slots,
                  UserDialogs& dialogs);
+// SelectTeamCarshapes on the archive's list, or, without an index, each slot
+// shows its record's name. A team file that carries any carshape name takes
+// this, whatever team 0's name is.
+void selectCarriedSlots(const TeamSet& set, const CarArchive& archive, CarshapeSlots& slots,
+                        UserDialogs& dialogs);
 
 // Whether a slot may show name: the slots list the archive's carshapes only
 // (exact spelling); without an index there is no list to check against.
@@ -59,6 +63,7 @@ TeamCarshapes teamCarshapes(const TeamSet& set);
 
 // The labels of the 11 slots for a season order choice (0 = "2001 Order" ..
 // 3 = "2004 Order"); a choice outside 0..3 is taken as 0.
+extern const std::array<const char*, 4> kYearOrderChoices; // "2001 Order" ..
 extern const std::array<const char*, 13> kYearOrderTeams;
 extern const std::array<std::array<int, kTeamCount>, 4> kYearOrder;
 std::array<std::string, kTeamCount> yearOrderLabels(int year);
