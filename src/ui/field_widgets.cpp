@@ -50,12 +50,6 @@ Swatch::Swatch(QWidget* parent) : QFrame(parent) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void Swatch::setColour(std::uint32_t rgb) {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor::fromRgb(rgb & 0xFFFFFFu));
-    setPalette(p);
-}
-
 void Swatch::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && onClick)
         onClick();

@@ -7,8 +7,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
-
 namespace pitwright {
 
 // The application title: the window's caption and the messages' caption.
