@@ -26,9 +26,9 @@ struct PreviewState {
 
     // Wheel w (0..3): x = TP X / 100, y = TP Z / 100, z = TP Y / 100.
     std::array<std::array<float, 3>, 4> wheels{};
-    float hy = 0, hz = 0; // helmet: HP Y / 100, HP Z / 100
-    float ey = 0, ez = 0; // external wheel: EW / 200 plus the wheel reference
-    int ty = 0, tz = 0;   // T-cam: TC Y, TC Z as whole numbers
+    float hy = 0, hz = 0;                // helmet: HP Y / 100, HP Z / 100
+    float ey = 0, ez = 0;                // external wheel: EW / 200 plus the wheel reference
+    int ty = 0, tz = 0;                  // T-cam: TC Y, TC Z as whole numbers
     std::array<float, 3> cockpitWheel{}; // c3, c4, c5
     std::array<float, 3> dashboard{};    // c0, c1, c2
     std::array<float, 4> rimColour{0, 0, 0, 1};
