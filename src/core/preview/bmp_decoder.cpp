@@ -87,7 +87,7 @@ PictureResult decodeBmp(std::span<const std::uint8_t> file, const std::string& n
             out[whole + 2 - (i - whole)] = in[i];
     }
     PictureResult result{std::move(picture), {}, {}};
-    if (rest.size() < promised) {
+    if (rest.size() < promised || available < stride * (h - 1) + rowBytes) {
         result.message = kBmpDataMessage;
         result.caption = kBmpCaption;
     }

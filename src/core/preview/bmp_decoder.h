@@ -24,8 +24,9 @@ std::string bmpUnableToLoadMessage(const std::string& name); // "Unable to load 
 // headers and the palette bytes (the colours-used count, in bytes); rows
 // stay in file order, filler bytes at row ends are dropped when the image
 // size field shows them. Only as many bytes as the image size field says are
-// read. A file that holds fewer keeps what it holds as its picture, the rest
-// black, with the "Error reading bitmap data" message; a picture with an
+// read. When they are fewer than the picture needs, or the file holds fewer,
+// what was read is kept as the picture, the rest black, with the "Error
+// reading bitmap data" message; a picture with an
 // impossible size or another depth is refused.
 PictureResult decodeBmp(std::span<const std::uint8_t> file, const std::string& name);
 
