@@ -10,18 +10,23 @@
 #include "model/group_defaults.h"
 #include "preview/preview_state.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace pitwright {
 
 // The conversion messages of a text that is not a number.
-std::string notWholeNumberMessage(const std::string& text); // "'%s' n'est pas une valeur entière correcte"
-std::string notDecimalMessage(const std::string& text); // "'%s' n'est pas une valeur en virgule flottante correcte"
+std::string
+notWholeNumberMessage(const std::string& text); // "'%s' n'est pas une valeur entière correcte"
+std::string notDecimalMessage(
+    const std::string& text); // "'%s' n'est pas une valeur en virgule flottante correcte"
 
 enum class FieldMark {
     None,
@@ -42,6 +47,8 @@ struct FieldState {
     int position = 0;
     // Swatches (PanelAC/PanelRC): 0x00RRGGBB.
     std::uint32_t colour = 0;
+
+    friend bool operator==(const FieldState&, const FieldState&) = default;
 };
 
 // How the window learns what changed; never a Qt signal.
@@ -53,12 +60,14 @@ public:
     virtual void stateChanged() = 0;
     // The preview wants a new picture; the window coalesces these to one a turn.
     virtual void redrawWanted() = 0;
+    // A carshape change found textures the archive lacks: show their list.
+    virtual void missingTexturesWanted() {}
 };
 
 // Which caption or button is highlighted, for the window to colour.
 struct Highlights {
-    int quickCamera = 0;                 // button 0..14 shown current
-    std::array<bool, 14> cameraRows{};   // the 14 row captions, HighSelCam order
+    int quickCamera = 0;                  // button 0..14 shown current
+    std::array<bool, 14> cameraRows{};    // the 14 row captions, HighSelCam order
     std::array<bool, kTeamCount> teams{}; // HighSelteam: the previewed team
 };
 
@@ -89,7 +98,7 @@ public:
     // The field's click rule (change2, LMDChangeHelmet, ChangeSW, swatches,
     // team captions, row captions Panel25/14/32/67/15..24).
     void click(const std::string& name);
-    void doubleClick(const std::string& name); // EditColor on swatches
+    void doubleClick(const std::string& name);               // EditColor on swatches
     void setPosition(const std::string& name, int position); // UpDown n, SW checks
     void choose(const std::string& name, int index);         // lists
 
@@ -109,28 +118,40 @@ public:
     int settledCount() const { return m_editor.settledCount; }
 
     // --- Commands of the window -------------------------------------------
+    // Before Import All or closing: with edits not yet applied, asks the user
+    // (Yes/Cancel) whether to drop them; true when there is nothing to lose
+    // or the user said Yes.
+    bool confirmDiscardEdits();
     ImportResult importAll();
     // Refuses (message, nothing written) while any field is Invalid, or after
     // an Import All that did not complete.
     bool applyAll();
     void defaultButton(const std::string& buttonName); // DefaultButton, LMDButton5, ...
     void defaultAll();
-    void quickCamera(int button);             // LMDButtonPanel1ButtonClick
-    void switchClick();                       // SwitchClick
-    void perfsButtonClick();                  // calculator toggle
-    void pageChanged(int page);               // OngletsChange
-    void carRefresh(int team);                // CarRefresh
-    void pictureDrawn();                      // a picture adds one to SettledCount
+    void quickCamera(int button); // LMDButtonPanel1ButtonClick
+    void switchClick();           // SwitchClick
+    void perfsButtonClick();      // calculator toggle
+    void pageChanged(int page);   // OngletsChange
+    int page() const;
+    void carRefresh(int team); // CarRefresh
+    void pictureDrawn();       // a picture adds one to SettledCount
 
     // Runs an operation of the core on the editor's data as one bulk change:
     // the fields are collected first (a text that does not convert refuses
     // it with its message), SettledCount is 0 while it runs, every field
     // whose value it changed is refilled, and the whole is one undo step.
-    bool bulk(const std::string& what, const std::function<void()>& operation);
+    // `followUp` runs after SettledCount is back at 1 (CarRefresh and the
+    // like) and belongs to the same undo step; the status the operation set
+    // is kept over it. `what` names the step for an Undo menu.
+    bool bulk(const std::string& what, const std::function<void()>& operation,
+              const std::function<void()>& followUp = {});
+    // The name of the step undo() or redo() would take back or do again.
+    std::string undoName() const;
+    std::string redoName() const;
 
     // --- Drags (mouse editing) --------------------------------------------
-    void dragMove(int dx, int dy); // since the press, in pixels
-    void dragEnd();                // one undo step per drag
+    void dragMove(int dx, int dy);                // since the press, in pixels
+    void dragEnd();                               // one undo step per drag
     bool viewPress(int button, int previewWidth); // 0 left, 1 right, 2 middle
     void viewMove(int dx, int dy);
     void viewRelease();
@@ -146,13 +167,16 @@ public:
     bool importComplete() const { return m_importComplete; }
 
     // Fills every field from the editor's data (Import All's showing steps).
+    // Choosers that hold no data (team operation, change item, ...) go back
+    // to their first entries.
     void fill();
     // Collects every field into the editor's data; throws ConversionError
     // naming the first text that does not convert.
     void collect();
 
+    struct Impl; // the form's inside, editor/form_impl.h
+
 private:
-    struct Impl;
     Editor& m_editor;
     PreviewState m_preview;
     Highlights m_highlights;
@@ -163,6 +187,9 @@ private:
     bool m_importComplete = false;
     std::unique_ptr<Impl> m_impl;
 };
+
+// The defaults' view of the editor's data, shared with the command line.
+DefaultsContext defaultsContext(Editor& editor);
 
 struct ConversionError : std::runtime_error {
     ConversionError(std::string field, const std::string& message)

@@ -17,13 +17,54 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace pitwright {
 
-struct Editor {
-    Editor(SettingsStore& s, UserDialogs& d) : settings(s), dialogs(d) {}
+// Passes everything on to the front end's dialogs and keeps the status line,
+// so the form and the command line can read and follow what an operation
+// reported there.
+class StatusTap : public UserDialogs {
+public:
+    explicit StatusTap(UserDialogs& inner) : m_inner(inner) {}
 
+    void showMessage(const std::string& text, const std::string& caption = "") override {
+        m_inner.showMessage(text, caption);
+    }
+    bool askYesCancel(const std::string& text, const std::string& caption = "") override {
+        return m_inner.askYesCancel(text, caption);
+    }
+    std::optional<FileChoice> chooseOpenFile(const FileDialogRequest& request) override {
+        return m_inner.chooseOpenFile(request);
+    }
+    std::optional<FileChoice> chooseSaveFile(const FileDialogRequest& request) override {
+        return m_inner.chooseSaveFile(request);
+    }
+    std::optional<std::uint32_t> chooseColour(std::uint32_t preset, std::uint32_t custom) override {
+        return m_inner.chooseColour(preset, custom);
+    }
+    void setStatus(const std::string& text) override {
+        status = text;
+        m_inner.setStatus(text);
+        if (onStatus)
+            onStatus(text);
+    }
+
+    std::string status;
+    std::function<void(const std::string&)> onStatus;
+
+private:
+    UserDialogs& m_inner;
+};
+
+struct Editor {
+    Editor(SettingsStore& s, UserDialogs& d) : statusTap(d), settings(s), dialogs(statusTap) {}
+    // `dialogs` refers to this editor's own tap.
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    StatusTap statusTap;
     SettingsStore& settings;
     UserDialogs& dialogs;
     GameInstallation installation;

@@ -1,0 +1,879 @@
+#include "editor/form_impl.h"
+
+#include "app/text.h"
+#include "game/tyre_brands.h"
+#include "model/conversions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+namespace pitwright {
+
+namespace {
+
+std::size_t idx(int i) {
+    return static_cast<std::size_t>(i);
+}
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+int numberAfter(std::string_view name, std::size_t prefix) {
+    int n = -1;
+    std::string_view digits = name.substr(prefix);
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    return ec == std::errc() && end == digits.data() + digits.size() ? n : -1;
+}
+
+FieldRole roleFor(const FieldInfo& f) {
+    const std::string_view n = f.name;
+    static const std::pair<const char*, FieldRole> exact[] = {
+        {"LMDSort", {Role::Sort}},
+        {"LMDSwapDriver1", {Role::SwapDriver, 0}},
+        {"LMDSwapDriver2", {Role::SwapDriver, 1}},
+        {"LMDImgDriver1", {Role::ImgDriver, 0}},
+        {"LMDImgDriver2", {Role::ImgDriver, 1}},
+        {"LMDChangeItem", {Role::ChangeItem}},
+        {"LMDChangeEvent", {Role::ChangeEvent}},
+        {"LMDChangeAmount", {Role::ChangeAmount}},
+        {"LMDImgTeam1", {Role::ImgTeam, 0}},
+        {"LMDImgTeam2", {Role::ImgTeam, 1}},
+        {"LMDTeamOp", {Role::TeamOp}},
+        {"Label1", {Role::TeamOpLabel, 0}},
+        {"Label2", {Role::TeamOpLabel, 1}},
+        {"LMDTeam1", {Role::OpTeam, 0}},
+        {"LMDTeam2", {Role::OpTeam, 1}},
+        {"LMDF1Year", {Role::F1Year}},
+        {"LMDDelTeam", {Role::DelTeam}},
+        {"SWlod", {Role::Switch, 0}},
+        {"SWFtyre", {Role::Switch, 1}},
+        {"SWRtyre", {Role::Switch, 2}},
+        {"SWHelmet", {Role::Switch, 3}},
+    };
+    for (const auto& [name, role] : exact)
+        if (n == name)
+            return role;
+    if (startsWith(n, "LMDEdit")) {
+        const int k = numberAfter(n, 7);
+        if (k == 107)
+            return {Role::Ratio, k};
+        if (k == 103)
+            return {Role::Placeholder, k};
+        if (k == 101 || k == 102)
+            return {Role::Chase, k};
+        if (k >= 104 && k % 10 == 4)
+            return {Role::VirtualCam, k};
+        return {f.page == Page::Details ? Role::CameraDetail : Role::Camera, k};
+    }
+    static const std::pair<const char*, Role> prefixed[] = {
+        {"LMDSlot", Role::Slot},
+        {"LMDSW", Role::SW},
+        {"LMDDB", Role::DB},
+        {"LMDTC", Role::TC},
+        {"LMDHP", Role::HP},
+        {"LMDEW", Role::EW},
+        {"LMDTP", Role::TP},
+        {"LMDTN", Role::TN},
+        {"LMDEN", Role::EN},
+        {"LMDPQ", Role::PQ},
+        {"LMDPR", Role::PR},
+        {"LMDFA", Role::FA},
+        {"LMDNB", Role::NB},
+        {"LMDDN", Role::DN},
+        {"LMDQA", Role::QA},
+        {"LMDQV", Role::QV},
+        {"LMDRA", Role::RA},
+        {"LMDRV", Role::RV},
+        {"PanelTT", Role::BrandCaption},
+        {"PanelCG", Role::GearCaption},
+        {"PanelAC", Role::ArmSwatch},
+        {"PanelRC", Role::RimSwatch},
+    };
+    for (const auto& [prefix, role] : prefixed)
+        if (startsWith(n, prefix)) {
+            int k = numberAfter(n, std::string_view(prefix).size());
+            return {role, role == Role::BrandCaption ? k - 21 : k};
+        }
+    if (startsWith(n, "UpDown")) {
+        const int k = numberAfter(n, 6);
+        return k <= kTeamCount ? FieldRole{Role::BrandUpDown, k - 1}
+                               : FieldRole{Role::GearUpDown, k - 12};
+    }
+    const int k = numberAfter(n, 5); // "Panel" + number
+    for (int first : {46, 150, 115})
+        if (k >= first && k < first + kTeamCount)
+            return {Role::TeamCaption, k - first};
+    if (k >= 72 && k < 72 + kTeamCount)
+        return {Role::SeasonLabel, k - 72};
+    if (k >= 88 && k < 88 + kTeamCount)
+        return {Role::SlotCaption, k - 88};
+    return {Role::RowCaption, k};
+}
+
+std::string rowCaption(int panel) {
+    switch (panel) {
+    case 25:
+        return "Cockpit";
+    case 14:
+        return "T-Cam";
+    case 32:
+        return "Chase Cameras";
+    case 67:
+        return "Virtual Cam";
+    case 24:
+        return "Camera 10";
+    default:
+        return "Camera " + std::to_string(panel - 14);
+    }
+}
+
+void chooseIndex(FieldState& s, int index) {
+    s.index = index >= 0 && idx(index) < s.items.size() ? index : (s.items.empty() ? -1 : 0);
+    s.text = s.index >= 0 ? s.items[idx(s.index)] : "";
+}
+
+std::vector<std::string> teamNames(const TeamSet& set) {
+    std::vector<std::string> names;
+    for (const TeamRecord& t : set.teams)
+        names.push_back(Mister(t.TN));
+    return names;
+}
+
+int pairTeam(int m) {
+    return m >= 20 ? m - 20 : m;
+}
+
+std::optional<DriverField> driverFieldOf(Role r) {
+    switch (r) {
+    case Role::NB:
+        return DriverField::NB;
+    case Role::DN:
+        return DriverField::DN;
+    case Role::QA:
+        return DriverField::QA;
+    case Role::QV:
+        return DriverField::QV;
+    case Role::RA:
+        return DriverField::RA;
+    case Role::RV:
+        return DriverField::RV;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+// --- helpers shared by the form's files ------------------------------------
+
+const std::vector<FieldRole>& fieldRoles() {
+    static const std::vector<FieldRole> roles = [] {
+        std::vector<FieldRole> r;
+        for (const FieldInfo& f : formFields())
+            r.push_back(roleFor(f));
+        return r;
+    }();
+    return roles;
+}
+
+std::optional<int> parseWhole(std::string_view text) {
+    return parseInteger(text);
+}
+
+std::optional<double> parseDecimal(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    // Only plain numbers: no "inf", "nan" or hexadecimal forms.
+    if (text.empty() || text.find_first_not_of("-0123456789.eE+") != std::string_view::npos)
+        return std::nullopt;
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::string formatDecimal(double value) {
+    if (value == 0)
+        value = 0; // no "-0"
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+int cameraCodeOfField(int n) {
+    if (n >= 10 && n <= 60 && n % 10 == 0)
+        return 10;
+    if (n == 101 || n == 102)
+        return 101;
+    if (n >= 104 && n <= 154 && n % 10 == 4)
+        return 104;
+    if (n >= 105 && n <= 155 && n % 10 == 5)
+        return 105;
+    if (n == 106 || n == 136 || n == 146 || n == 156)
+        return 106;
+    return n % 10;
+}
+
+int quickButtonOfCode(int code, ChaseSide side) {
+    if (code >= 1 && code <= 51 && code % 10 == 1)
+        return 11;
+    if (code >= 10 && code <= 60 && code % 10 == 0)
+        return 10;
+    if (code == 101 || code == 102)
+        return side == ChaseSide::Front ? 13 : 12;
+    if (code >= 104 && code <= 154 && code % 10 == 4)
+        return 14;
+    if (code >= 105 && code <= 155 && code % 10 == 5)
+        return 0;
+    if (code == 106 || code == 136 || code == 146 || code == 156)
+        return 1;
+    return code % 10;
+}
+
+int cameraFieldNumber(std::string_view name) {
+    if (!startsWith(name, "LMDEdit"))
+        return -1;
+    // The number is the name's characters from the 8th on, up to three.
+    return numberAfter(name.substr(0, std::min<std::size_t>(name.size(), 10)), 7);
+}
+
+Conversion conversionOf(Role role) {
+    switch (role) {
+    case Role::Camera:
+    case Role::CameraDetail:
+    case Role::Chase:
+    case Role::VirtualCam:
+    case Role::TC:
+    case Role::HP:
+    case Role::PQ:
+    case Role::PR:
+    case Role::FA:
+    case Role::NB:
+    case Role::QA:
+    case Role::QV:
+    case Role::RA:
+    case Role::RV:
+        return Conversion::Whole;
+    case Role::SW:
+    case Role::DB:
+    case Role::EW:
+    case Role::TP:
+        return Conversion::Decimal;
+    default:
+        return Conversion::None;
+    }
+}
+
+std::string notWholeNumberMessage(const std::string& text) {
+    return "'" + text + "' n'est pas une valeur entière correcte";
+}
+
+std::string notDecimalMessage(const std::string& text) {
+    return "'" + text + "' n'est pas une valeur en virgule flottante correcte";
+}
+
+// --- colours
+
+std::string colourText(std::uint32_t c) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%06X", c & 0xFFFFFFu);
+    return buf;
+}
+
+std::optional<std::uint32_t> parseColour(std::string_view text) {
+    if (text.size() != 7 || text[0] != '#')
+        return std::nullopt;
+    std::uint32_t c = 0;
+    auto [end, ec] = std::from_chars(text.data() + 1, text.data() + 7, c, 16);
+    if (ec != std::errc() || end != text.data() + 7)
+        return std::nullopt;
+    return c;
+}
+
+// --- Impl: fields ------------------------------------------------------------
+
+Form::Impl::Impl(Form& form) : f(form), e(form.m_editor) {
+    fields.resize(formFields().size());
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i] = render(i);
+    resetChoosers();
+    // Until settings are read the fields show the program's start values.
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const FieldRole& r = roleOf(i);
+        if (r.role == Role::Camera || r.role == Role::CameraDetail || r.role == Role::Chase)
+            fields[i].text = "0";
+    }
+    const char* virtualStart[6] = {"120", "120", "120", "-145", "-45", "0"};
+    for (int k = 0; k < 6; ++k)
+        fields[indexOf("LMDEdit" + std::to_string(104 + 10 * k))].text = virtualStart[k];
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        trackCamera(i);
+}
+
+std::size_t Form::Impl::indexOf(std::string_view name) const {
+    const FieldInfo* info = findField(std::string(name));
+    if (!info)
+        throw std::out_of_range("the window has no field " + std::string(name));
+    return static_cast<std::size_t>(info - formFields().data());
+}
+
+FieldState Form::Impl::render(std::size_t i) const {
+    const TeamSet& set = e.set;
+    FieldState s = fields[i];
+    const FieldRole& r = roleOf(i);
+    const int k = r.index;
+    const bool valid = true;
+    auto text = [&](std::string t) {
+        s.text = std::move(t);
+        if (s.mark == FieldMark::Invalid)
+            s.mark = FieldMark::None;
+        s.why.clear();
+    };
+    (void)valid;
+    switch (r.role) {
+    case Role::Camera:
+    case Role::CameraDetail: {
+        int v = 0;
+        cameraField(set, k, v);
+        text(std::to_string(v));
+        break;
+    }
+    case Role::Chase:
+        text(std::to_string(set.cameras.chase[idx(k - 101)]));
+        break;
+    case Role::VirtualCam:
+        text(set.cameras.virtualCam[idx((k - 104) / 10)]);
+        break;
+    case Role::Placeholder:
+        s.text = "Positions Tab";
+        s.enabled = false;
+        break;
+    case Role::Ratio:
+        text(set.PerfRatio);
+        break;
+    case Role::SW:
+        text(formatDecimal(set.cockpit.SW[idx(k)]));
+        break;
+    case Role::DB:
+        text(formatDecimal(set.cockpit.DB[idx(k)]));
+        break;
+    case Role::TC: {
+        const auto& tc = set.teams[idx(pairTeam(k))].TC;
+        text(std::to_string(k >= 20 ? tc.z : tc.y));
+        break;
+    }
+    case Role::HP: {
+        const auto& hp = set.teams[idx(pairTeam(k))].HP;
+        text(std::to_string(k >= 20 ? hp.z : hp.y));
+        break;
+    }
+    case Role::EW: {
+        const auto& ew = set.teams[idx(pairTeam(k))].EW;
+        text(formatDecimal(k >= 20 ? ew.z : ew.y));
+        break;
+    }
+    case Role::TP:
+        text(formatDecimal(set.TP[idx(k - 1)]));
+        break;
+    case Role::TN:
+        text(set.teams[idx(k)].TN);
+        break;
+    case Role::EN:
+        text(set.teams[idx(k)].EN);
+        break;
+    case Role::PQ:
+        text(std::to_string(set.teams[idx(k)].PQ));
+        break;
+    case Role::PR:
+        text(std::to_string(set.teams[idx(k)].PR));
+        break;
+    case Role::FA:
+        text(std::to_string(set.teams[idx(k)].FA));
+        break;
+    case Role::BrandCaption: {
+        const int tt = set.teams[idx(k)].TT;
+        s.text = tt >= 0 && idx(tt) < BrandNames.size() ? BrandNames[idx(tt)] : "";
+        break;
+    }
+    case Role::BrandUpDown:
+        s.position = set.teams[idx(k)].TT;
+        s.text = std::to_string(s.position);
+        break;
+    case Role::GearCaption:
+        s.text = std::to_string(set.teams[idx(k)].CG);
+        break;
+    case Role::GearUpDown:
+        s.position = set.teams[idx(k)].CG;
+        s.text = std::to_string(s.position);
+        break;
+    case Role::ArmSwatch:
+    case Role::RimSwatch: {
+        const TeamRecord& t = set.teams[idx(pairTeam(k))];
+        s.colour = colourValue(r.role == Role::ArmSwatch ? t.AC : t.RC);
+        s.text = colourText(s.colour);
+        // The second car's swatches are shown but carry no value.
+        s.enabled = k < 20;
+        break;
+    }
+    case Role::TeamCaption:
+        s.text = Mister(set.teams[idx(k)].TN);
+        break;
+    case Role::RowCaption:
+        s.text = rowCaption(k);
+        break;
+    case Role::SlotCaption:
+        s.text = "Team " + std::to_string(k + 1);
+        break;
+    case Role::SeasonLabel:
+        s.text = yearOrderLabels(set.F1Year)[idx(k)];
+        break;
+    case Role::NB:
+    case Role::DN:
+    case Role::QA:
+    case Role::QV:
+    case Role::RA:
+    case Role::RV: {
+        const DriverRecord& d = set.drivers[idx(k)];
+        switch (r.role) {
+        case Role::NB:
+            s.text = std::to_string(d.NB);
+            break;
+        case Role::DN:
+            s.text = d.DN;
+            break;
+        case Role::QA:
+            s.text = std::to_string(d.QA);
+            break;
+        case Role::QV:
+            s.text = std::to_string(d.QV);
+            break;
+        case Role::RA:
+            s.text = std::to_string(d.RA);
+            break;
+        default:
+            s.text = std::to_string(d.RV);
+            break;
+        }
+        s.why.clear();
+        s.mark =
+            e.drivers.isChanged(k, *driverFieldOf(r.role)) ? FieldMark::Changed : FieldMark::None;
+        break;
+    }
+    case Role::Sort:
+        s.items = {"Qualify Gap", "Race Gap"};
+        chooseIndex(s, e.perfList.sortMode - 1);
+        break;
+    case Role::SwapDriver:
+    case Role::ImgDriver:
+        s.items.assign(e.drivers.names.begin(), e.drivers.names.end());
+        chooseIndex(s, e.drivers.selection[idx((r.role == Role::ImgDriver ? 2 : 0) + k)]);
+        break;
+    case Role::ChangeItem:
+        s.items = {"Ability", "Variation"};
+        chooseIndex(s, s.index);
+        break;
+    case Role::ChangeEvent:
+        s.items = {"Qualify", "Race", "Both"};
+        chooseIndex(s, s.index);
+        break;
+    case Role::ChangeAmount:
+        break;
+    case Role::ImgTeam:
+    case Role::OpTeam:
+        s.items = teamNames(set);
+        chooseIndex(s, s.index);
+        break;
+    case Role::TeamOp:
+        s.items = {"Copy", "Swap"};
+        chooseIndex(s, s.index);
+        break;
+    case Role::TeamOpLabel: {
+        const bool copy = fields[indexOf("LMDTeamOp")].index == 0;
+        s.text = k == 0 ? (copy ? "from" : "between") : (copy ? "to" : "and");
+        break;
+    }
+    case Role::F1Year:
+        s.items = {"2001 Order", "2002 Order", "2003 Order", "2004 Order"};
+        chooseIndex(s, set.F1Year);
+        break;
+    case Role::Slot: {
+        s.items = e.archive.hasIndex() ? e.archive.CarshapeList() : std::vector<std::string>{};
+        s.text = e.slots.text[idx(k)];
+        auto it = std::find(s.items.begin(), s.items.end(), s.text);
+        if (it == s.items.end())
+            it = std::find_if(s.items.begin(), s.items.end(),
+                              [&](const std::string& item) { return equalsNoCase(item, s.text); });
+        s.index = it == s.items.end() ? -1 : static_cast<int>(it - s.items.begin());
+        break;
+    }
+    case Role::DelTeam:
+        s.items = e.archive.hasIndex() ? e.archive.CarshapeList() : std::vector<std::string>{};
+        chooseIndex(s, s.index);
+        break;
+    case Role::Switch: {
+        const HighQualitySwitches& sw = set.switches;
+        const bool on[4] = {sw.SWlod, sw.SWFtyre, sw.SWRtyre, sw.SWHelmet};
+        s.position = on[idx(k)] ? 1 : 0;
+        s.text = std::to_string(s.position);
+        s.enabled = sw.available;
+        break;
+    }
+    }
+    return s;
+}
+
+void Form::Impl::setField(std::size_t i, FieldState state) {
+    if (fields[i] == state)
+        return;
+    fields[i] = std::move(state);
+    trackCamera(i);
+    fieldChanged(i);
+}
+
+void Form::Impl::refill(std::size_t i) {
+    setField(i, render(i));
+}
+
+void Form::Impl::refill() {
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        refill(i);
+}
+
+void Form::Impl::resetChoosers() {
+    for (const char* name :
+         {"LMDChangeItem", "LMDChangeEvent", "LMDImgTeam1", "LMDTeam1", "LMDDelTeam"})
+        chooseIndex(at(name), 0);
+    chooseIndex(at("LMDImgTeam2"), 1);
+    chooseIndex(at("LMDTeam2"), 1);
+    chooseIndex(at("LMDTeamOp"), 1); // the form starts in "Swap" mode
+    at("LMDChangeAmount").text = "0";
+    for (const char* name : {"Label1", "Label2"})
+        fields[indexOf(name)] = render(indexOf(name));
+}
+
+std::optional<int> Form::Impl::whole(std::string_view name) const {
+    return parseWhole(fields[indexOf(name)].text);
+}
+
+std::optional<double> Form::Impl::decimal(std::string_view name) const {
+    return parseDecimal(fields[indexOf(name)].text);
+}
+
+void Form::Impl::validate(std::size_t i) {
+    FieldState& s = fields[i];
+    const FieldRole& r = roleOf(i);
+    bool ok = true;
+    std::string why;
+    switch (conversionOf(r.role)) {
+    case Conversion::Whole:
+        ok = parseWhole(s.text).has_value();
+        why = notWholeNumberMessage(s.text);
+        break;
+    case Conversion::Decimal:
+        ok = parseDecimal(s.text).has_value();
+        why = notDecimalMessage(s.text);
+        break;
+    case Conversion::None:
+        break;
+    }
+    if (!ok) {
+        s.mark = FieldMark::Invalid;
+        s.why = why;
+        return;
+    }
+    s.why.clear();
+    auto df = driverFieldOf(r.role);
+    s.mark = df && e.drivers.isChanged(r.index, *df) ? FieldMark::Changed : FieldMark::None;
+}
+
+void Form::Impl::trackCamera(std::size_t i) {
+    const FieldRole& r = roleOf(i);
+    int n = -1;
+    switch (r.role) {
+    case Role::Camera:
+    case Role::CameraDetail:
+    case Role::Chase:
+    case Role::VirtualCam:
+        n = r.index;
+        break;
+    case Role::TC:
+        // The T-Cam row's Y and Z are team 0's T-cam position.
+        if (r.index == 0)
+            n = 116;
+        else if (r.index == 20)
+            n = 126;
+        break;
+    default:
+        return;
+    }
+    if (n < 0 || n >= kCameraFieldCount)
+        return;
+    if (auto v = parseWhole(fields[i].text))
+        f.m_preview.camera[idx(n)] = *v;
+}
+
+void Form::Impl::collectInto(TeamSet& set) const {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const FieldState& s = fields[i];
+        const FieldInfo& info = infoOf(i);
+        const FieldRole& r = roleOf(i);
+        const int k = r.index;
+        // A text the editor's data already shows is left alone, so values
+        // that only round to their text keep every bit.
+        if (info.kind == FieldKind::Edit && render(i).text == s.text)
+            continue;
+        const Conversion conv = conversionOf(r.role);
+        std::optional<int> w;
+        std::optional<double> d;
+        if (conv == Conversion::Whole && !(w = parseWhole(s.text)))
+            throw ConversionError(info.name, notWholeNumberMessage(s.text));
+        if (conv == Conversion::Decimal && !(d = parseDecimal(s.text)))
+            throw ConversionError(info.name, notDecimalMessage(s.text));
+        switch (r.role) {
+        case Role::Camera:
+        case Role::CameraDetail:
+            setCameraField(set, k, *w);
+            break;
+        case Role::Chase:
+            set.cameras.chase[idx(k - 101)] = *w;
+            break;
+        case Role::VirtualCam:
+            set.cameras.virtualCam[idx((k - 104) / 10)] = s.text;
+            break;
+        case Role::Ratio:
+            set.PerfRatio = s.text;
+            break;
+        case Role::SW:
+            set.cockpit.SW[idx(k)] = *d;
+            break;
+        case Role::DB:
+            set.cockpit.DB[idx(k)] = *d;
+            break;
+        case Role::TC:
+            (k >= 20 ? set.teams[idx(k - 20)].TC.z : set.teams[idx(k)].TC.y) = *w;
+            break;
+        case Role::HP:
+            (k >= 20 ? set.teams[idx(k - 20)].HP.z : set.teams[idx(k)].HP.y) = *w;
+            break;
+        case Role::EW:
+            (k >= 20 ? set.teams[idx(k - 20)].EW.z : set.teams[idx(k)].EW.y) = *d;
+            break;
+        case Role::TP:
+            set.TP[idx(k - 1)] = *d;
+            break;
+        case Role::TN:
+            set.teams[idx(k)].TN = s.text;
+            break;
+        case Role::EN:
+            set.teams[idx(k)].EN = s.text;
+            break;
+        case Role::PQ:
+            set.teams[idx(k)].PQ = powerFromStored(powerToStored(*w));
+            break;
+        case Role::PR:
+            set.teams[idx(k)].PR = powerFromStored(powerToStored(*w));
+            break;
+        case Role::FA:
+            set.teams[idx(k)].FA = word16FromStored(word16ToStored(*w));
+            break;
+        case Role::BrandUpDown:
+            set.teams[idx(k)].TT = s.position;
+            break;
+        case Role::GearUpDown:
+            set.teams[idx(k)].CG = s.position;
+            break;
+        case Role::ArmSwatch:
+        case Role::RimSwatch:
+            if (k < 20)
+                (r.role == Role::ArmSwatch ? set.teams[idx(k)].AC : set.teams[idx(k)].RC) = Rgb{
+                    static_cast<std::uint8_t>(s.colour >> 16),
+                    static_cast<std::uint8_t>(s.colour >> 8), static_cast<std::uint8_t>(s.colour)};
+            break;
+        case Role::NB:
+            set.drivers[idx(k)].NB = byteFromStored(byteToStored(*w));
+            break;
+        case Role::DN:
+            set.drivers[idx(k)].DN = s.text;
+            break;
+        case Role::QA:
+            set.drivers[idx(k)].QA = word16FromStored(word16ToStored(*w));
+            break;
+        case Role::QV:
+            set.drivers[idx(k)].QV = word16FromStored(word16ToStored(*w));
+            break;
+        case Role::RA:
+            set.drivers[idx(k)].RA = word16FromStored(word16ToStored(*w));
+            break;
+        case Role::RV:
+            set.drivers[idx(k)].RV = word16FromStored(word16ToStored(*w));
+            break;
+        case Role::F1Year:
+            if (s.index >= 0)
+                set.F1Year = s.index;
+            break;
+        case Role::Switch:
+            if (set.switches.available) {
+                bool* on[4] = {&set.switches.SWlod, &set.switches.SWFtyre, &set.switches.SWRtyre,
+                               &set.switches.SWHelmet};
+                *on[idx(k)] = s.position != 0;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// --- Impl: notifications ------------------------------------------------------
+
+void Form::Impl::fieldChanged(std::size_t i) {
+    for (FormObserver* o : std::vector<FormObserver*>(observers))
+        o->fieldChanged(infoOf(i).name);
+}
+
+void Form::Impl::stateChanged() {
+    for (FormObserver* o : std::vector<FormObserver*>(observers))
+        o->stateChanged();
+}
+
+void Form::Impl::redraw() {
+    for (FormObserver* o : std::vector<FormObserver*>(observers))
+        o->redrawWanted();
+}
+
+void Form::Impl::setStatus(const std::string& text) {
+    e.dialogs.setStatus(text); // the tap tells the form
+}
+
+// --- Form --------------------------------------------------------------------
+
+Form::Form(Editor& editor) : m_editor(editor), m_impl(std::make_unique<Impl>(*this)) {
+    m_status = editor.statusTap.status;
+    editor.statusTap.onStatus = [this](const std::string& text) {
+        m_status = text;
+        m_impl->stateChanged();
+    };
+    m_impl->history.push_back(m_impl->snapshot("")); // nothing to undo yet
+}
+
+Form::~Form() {
+    m_editor.statusTap.onStatus = nullptr;
+}
+
+void Form::addObserver(FormObserver* observer) {
+    m_impl->observers.push_back(observer);
+}
+
+void Form::removeObserver(FormObserver* observer) {
+    std::erase(m_impl->observers, observer);
+}
+
+const FieldState& Form::field(const std::string& name) const {
+    return m_impl->fields[m_impl->indexOf(name)];
+}
+
+bool Form::hasField(const std::string& name) const {
+    return findField(name) != nullptr;
+}
+
+std::string Form::switchCaption() const {
+    return m_impl->switchFront ? "Front Cam" : "Rear Cam";
+}
+
+std::string Form::perfsButtonCaption() const {
+    return m_calculatorWide ? "Hide Performance Calculator <<" : "Show Performance Calculator >>";
+}
+
+int Form::page() const {
+    return m_impl->page;
+}
+
+void Form::fill() {
+    m_impl->resetChoosers();
+    m_impl->refill();
+    // Driver choosers and the ratio follow the data; the rest start afresh.
+    for (std::size_t i = 0; i < m_impl->fields.size(); ++i)
+        m_impl->trackCamera(i);
+}
+
+void Form::collect() {
+    TeamSet set = m_editor.set;
+    m_impl->collectInto(set); // throws before anything is kept
+    m_editor.set = std::move(set);
+}
+
+bool Form::confirmDiscardEdits() {
+    if (!hasUnappliedEdits())
+        return true;
+    return m_editor.dialogs.askYesCancel(
+        "Some changes have not been applied to the game yet.\r\nThey will be lost. Go on?");
+}
+
+ImportResult Form::importAll() {
+    dragEnd();
+    viewRelease();
+    ImportResult result = Import(m_editor);
+    if (result == ImportResult::Abandoned)
+        return result;
+    m_importComplete = result == ImportResult::Done;
+    const int settled = m_editor.settledCount;
+    m_editor.settledCount = 0;
+    m_preview.lastCarshape = 0;
+    m_calculatorShown = false;
+    m_calculatorWide = false;
+    fill();
+    m_impl->previewFromFields();
+    m_editor.settledCount = settled;
+    m_lastCameraField = "LMDEdit105";
+    m_preview.cameraCode = 105;
+    m_impl->selectButton(0);
+    m_impl->highSelCam();
+    if (m_importComplete) {
+        carRefresh(0);
+        m_impl->setStatus(kStatusImportDone);
+    }
+    m_impl->clearHistory(true);
+    m_impl->stateChanged();
+    return result;
+}
+
+bool Form::applyAll() {
+    dragEnd();
+    viewRelease();
+    if (!m_importComplete) {
+        m_editor.dialogs.showMessage(
+            "The last Import All did not complete, so the fields may hold values of two "
+            "different set-ups.\r\nRun Import All again before Apply All: nothing was written.");
+        return false;
+    }
+    for (const FieldState& s : m_impl->fields)
+        if (s.mark == FieldMark::Invalid) {
+            m_editor.dialogs.showMessage(s.why);
+            return false;
+        }
+    try {
+        collect();
+    } catch (const ConversionError& e) {
+        m_editor.dialogs.showMessage(e.what());
+        return false;
+    }
+    const bool ok = ExportClick(m_editor);
+    // Apply All may rename slots and resets the picture table: show it.
+    m_impl->refill();
+    if (ok) {
+        m_impl->history[m_impl->current] = m_impl->snapshot(m_impl->history[m_impl->current].name);
+        m_impl->applied = m_impl->current;
+        m_impl->mergeKey.clear();
+    }
+    m_impl->stateChanged();
+    return ok;
+}
+
+} // namespace pitwright
