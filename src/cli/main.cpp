@@ -9,10 +9,11 @@
 #include "app/settings_store.h"
 #include "app/text.h"
 #include "demo/demo_game.h"
+#include "editor/form_preview.h"
 #include "game/import_apply.h"
 #include "perf/perf_files.h"
+#include "preview/archive_models.h"
 #include "preview/camtextures.h"
-#include "preview/editor_preview.h"
 #include "preview/recording_gl.h"
 #include "preview/scene.h"
 #include "teamfiles/team_file.h"
@@ -171,26 +172,33 @@ int deleteCarshape(Session& s, const CLI::App* cmd, const std::string& name) {
 
 // The view's set-up and one picture of team `team` from camera `camera`, as
 // the recording Gl sees them, one call a line.
-int pictureCalls(Session& s, const CLI::App* cmd, int team, int camera, const char* argv0) {
-    if (int rc = importWithOverlays(s, cmd))
-        return rc;
+int pictureCalls(Session& s, int team, int camera, const char* argv0) {
+    pw::Form form(s.editor);
+    switch (form.importAll()) {
+    case pw::ImportResult::Done:
+        break;
+    case pw::ImportResult::Failed:
+        return 1;
+    case pw::ImportResult::Abandoned:
+        return 2;
+    }
     pw::RecordingGl gl;
     pw::PreviewScene scene(gl, s.dialogs, pw::camTexturesFolder(pw::programFolder(argv0)),
                            pw::archiveModelReader(s.editor));
-    pw::PreviewState state = pw::previewStateFor(s.editor, team, camera);
-    std::cout << "# set-up\n";
-    pw::viewCreated(gl, 426, 319);
-    scene.GLControlSetup(state, s.editor.settledCount);
-    s.editor.settledCount = 0;
     std::size_t printed = 0;
     auto print = [&] {
         for (; printed < gl.calls.size(); ++printed)
             std::cout << gl.calls[printed] << '\n';
     };
+    std::cout << "# set-up\n";
+    pw::viewCreated(gl, 426, 319);
+    pw::setupPreview(scene, form);
     print();
+    form.carRefresh(team);
+    form.previewForPicture().cameraCode = camera;
     std::cout << "# picture\n";
     pw::beginPicture(gl);
-    scene.GLControlRender(state, s.editor.settledCount);
+    pw::drawPreview(scene, form);
     print();
     for (const auto& e : gl.errors)
         std::cerr << "gl error: " << e << '\n';
@@ -257,7 +265,7 @@ int main(int argc, char** argv) {
     int callsTeam = 0, callsCamera = 105;
     auto* callsCmd = app.add_subcommand(
         "picture-calls", "Print the OpenGL calls of the preview's set-up and of one picture");
-    addGameOptions(callsCmd, callsOpts);
+    addGameOptions(callsCmd, callsOpts, false);
     callsCmd->add_option("--team", callsTeam, "Previewed team, 0..10")
         ->check(CLI::Range(0, pw::kTeamCount - 1));
     callsCmd
@@ -286,7 +294,7 @@ int main(int argc, char** argv) {
         if (*deleteCmd)
             return deleteCarshape(open(deleteOpts), deleteCmd, carshape);
         if (*callsCmd)
-            return pictureCalls(open(callsOpts), callsCmd, callsTeam, callsCamera, argv[0]);
+            return pictureCalls(open(callsOpts), callsTeam, callsCamera, argv[0]);
         if (*demoCmd) {
             pw::demo::makeDemoGame(demoDir, build);
             return 0;

@@ -118,7 +118,7 @@ protected:
         const std::size_t from = gl.calls.size();
         reads.clear();
         beginPicture(gl);
-        scene.GLControlRender(state, settled);
+        scene.GLControlRender(state, ++settled);
         return {gl.calls.begin() + static_cast<std::ptrdiff_t>(from), gl.calls.end()};
     }
 
@@ -270,8 +270,6 @@ TEST_F(PreviewScene_, LensAndViewFollowTheCamera) {
         EXPECT_EQ(std::vector<std::string>(calls.begin() + 3, calls.begin() + 10), expected);
         EXPECT_EQ(state.cameraCode, c.code);
     }
-    EXPECT_EQ(state.pictures, 4);
-    EXPECT_EQ(settled, 4);
 }
 
 TEST_F(PreviewScene_, ChaseCamerasTurnAroundForTheirSide) {

@@ -392,10 +392,8 @@ void PreviewScene::drawArms(const PreviewState& state) {
     gl.disable(gl::light(5));
 }
 
-void PreviewScene::GLControlRender(PreviewState& state, int& settledCount) {
+void PreviewScene::GLControlRender(PreviewState& state, int settledCount) {
     Gl& gl = m_gl;
-    ++settledCount;
-    ++state.pictures;
 
     gl.matrixMode(gl::kProjection);
     gl.loadIdentity();

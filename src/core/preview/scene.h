@@ -46,10 +46,10 @@ public:
     // team and the Cockpit camera current.
     void GLControlSetup(const PreviewState& state, int settledCount);
 
-    // One picture, after beginPicture. Adds one to settledCount and to the
-    // state's picture count, reduces the camera code, compiles the models the
-    // reload flags ask for and clears them.
-    void GLControlRender(PreviewState& state, int& settledCount);
+    // One picture, after beginPicture and after the settled count has grown
+    // by one for it: reduces the camera code, compiles the models the reload
+    // flags ask for and clears them.
+    void GLControlRender(PreviewState& state, int settledCount);
 
     // Compiles a model of the car archive into list base + modelPlace. When
     // the model cannot be had the place keeps what it held.
