@@ -249,7 +249,12 @@ TEST_F(TeamImagesTest, TheDisplayFolderIsGpiPathWhileSwapsUseTheGameFolder) {
 // Seeds for the picture fuzz target: two bytes of size, then the picture.
 TEST(TeamImagePicture, FuzzSeedsMatchTheWriter) {
     auto seed = [](int width, int height, const Bytes& picture) {
-        Bytes out{static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(height)};
+        // Reserved first: GCC 12 at -O2 reports a false out-of-bounds copy
+        // when the two-byte vector grows inside insert.
+        Bytes out;
+        out.reserve(2 + picture.size());
+        out.push_back(static_cast<std::uint8_t>(width));
+        out.push_back(static_cast<std::uint8_t>(height));
         out.insert(out.end(), picture.begin(), picture.end());
         return out;
     };

@@ -1,0 +1,107 @@
+// The editor's main window: the pages of fields, the command panel with the
+// quick-camera bar and the status panel, the preview panel and the menu. It
+// shows the form and forwards what the user does; the form holds the rules.
+#pragma once
+
+#include "editor/form.h"
+#include "field_widgets.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace pitwright {
+
+class CreditsDialog;
+class MissingTexturesDialog;
+
+// The preview panel's size for a window of the given size (at scale 1: the
+// page control 340 wide leaves 354 pixels), kept at 4:3 and within the
+// height the window leaves.
+QSize previewPanelSize(int windowWidth, int windowHeight, int pageWidth);
+
+inline constexpr const char* kAskCloseUnapplied =
+    "Some changes have not been applied to the game yet; closing loses them.\n"
+    "Close anyway?";
+inline constexpr const char* kAskImportUnapplied =
+    "Some changes have not been applied to the game yet; Import All replaces them with the "
+    "game's values.\nImport All anyway?";
+
+class MainWindow : public QMainWindow, public FormObserver {
+public:
+    MainWindow(Form& form, SettingsStore& settings, UserDialogs& dialogs,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // FormObserver
+    void fieldChanged(const std::string& name) override;
+    void stateChanged() override;
+    void redrawWanted() override;
+
+    // Import All from the button or the menu: asks first when edits would be
+    // lost. Returns false when the program must end (no game).
+    bool importAll();
+    void applyAll();
+    void changeGamePath();
+    // The status panel: the last message of an operation.
+    void showStatus(const std::string& text);
+
+    FieldWidgets& fields() { return *m_fields; }
+    QWidget* previewPanel() const { return m_previewPanel; }
+    QWidget* glView() const { return m_glView; }
+    MissingTexturesDialog& missingTextures() { return *m_missing; }
+    CreditsDialog& credits() { return *m_credits; }
+    // Set when an Import All found no game: the program ends.
+    bool abandoned() const { return m_abandoned; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void guard(const std::function<void()>& action);
+    void buildMenu();
+    QWidget* buildCommandPanel();
+    QWidget* buildCamerasPage();
+    QWidget* buildPositionsPage();
+    QWidget* buildTeamsPage();
+    QWidget* buildDriversPage();
+    QWidget* buildImagesPage();
+    QWidget* buildDetailsPage();
+    QWidget* buildCarshapesPage();
+    QPushButton* button(const char* name, const char* caption, const char* accessibleName);
+    QPushButton* defaultButton(const char* name, const char* caption, const char* accessibleName);
+    void showHighlights();
+    void applyGeometry();
+
+    Form& m_form;
+    SettingsStore& m_settings;
+    UserDialogs& m_dialogs;
+    FieldWidgets* m_fields;
+    QTabWidget* m_pages = nullptr;
+    QWidget* m_rightColumn = nullptr;
+    QWidget* m_commandPanel = nullptr;
+    QFrame* m_previewPanel = nullptr;
+    QWidget* m_glView = nullptr;
+    QLabel* m_status = nullptr;
+    QPushButton* m_switch = nullptr;
+    QPushButton* m_perfsButton = nullptr;
+    QWidget* m_calculatorPart = nullptr;
+    std::array<QToolButton*, 15> m_quick{};
+    QAction* m_undo = nullptr;
+    QAction* m_redo = nullptr;
+    CreditsDialog* m_credits = nullptr;
+    MissingTexturesDialog* m_missing = nullptr;
+    int m_pageWidth = 340;
+    bool m_redrawPending = false;
+    bool m_abandoned = false;
+};
+
+} // namespace pitwright
