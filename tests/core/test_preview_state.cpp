@@ -87,3 +87,21 @@ TEST_F(PreviewOfTheDemo, FieldEditsShowInTheNextPicture) {
                            "0.99609375, 1)"));
     EXPECT_TRUE(gl.errors.empty()) << gl.errors.front();
 }
+
+TEST_F(PreviewOfTheDemo, ACameraFieldThatIsNoWholeNumberKeepsItsLastGoodValue) {
+    picture();
+    form.setText("LMDEdit125", "40");
+    form.setText("LMDEdit105", "30");
+    auto translate = [](const std::vector<std::string>& calls) {
+        auto it = std::find_if(calls.begin(), calls.end(), [](const std::string& c) {
+            return c.rfind("glTranslatef", 0) == 0;
+        });
+        return it == calls.end() ? std::string() : *it;
+    };
+    const std::string good = translate(picture());
+    EXPECT_EQ(good.rfind("glTranslatef(60, -80, ", 0), 0u) << good;
+    form.setText("LMDEdit105", "3.5");
+    form.setText("LMDEdit125", "");
+    EXPECT_EQ(translate(picture()), good);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front();
+}
