@@ -61,7 +61,9 @@ PreviewView::PreviewView(Form& form, UserDialogs& dialogs, QWidget* parent)
 }
 
 PreviewView::~PreviewView() {
-    // Display lists and textures go with the context; nothing to release.
+    // The base class destroys the context after this object is gone: it must
+    // not call back. Display lists and textures go with the context.
+    disconnect(m_contextGone);
     m_scene.reset();
 }
 
@@ -79,7 +81,9 @@ void PreviewView::contextGone() {
 
 void PreviewView::initializeGL() {
     // Each context is new: one connection to it.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { contextGone(); });
+    disconnect(m_contextGone);
+    m_contextGone =
+        connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { contextGone(); });
     int major = 0, minor = 0;
     currentGlVersion(major, minor);
     if (major < 1 || (major == 1 && minor < 1))

@@ -61,6 +61,7 @@ private:
     bool m_dragging = false;
     Qt::MouseButton m_button = Qt::NoButton;
     QPoint m_pressAt;
+    QMetaObject::Connection m_contextGone;
 };
 
 // One picture exactly as the window's view draws it, in a view of `size`
