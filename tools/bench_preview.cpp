@@ -116,6 +116,16 @@ int main(int argc, char** argv) {
             scene.loadModel(pw::kDashboardModel, pw::place::kDashboard, look, 2);
             scene.loadModel(body, pw::place::kBody, look, 2);
         }));
+    // The same with pictures never uploaded before: a scene of its own.
+    pw::PreviewScene fresh(gl, dialogs, argv[2], pw::archiveModelReader(editor));
+    fresh.GLControlSetup(form.preview(), 2);
+    std::printf("compile_models_new_pictures_ms %.3f\n", millisecondsOf([&] {
+                    fresh.loadModel(pw::kHelmetModel, pw::place::kHelmet, look, 2);
+                    fresh.loadModel(pw::kRearWheelModel, pw::place::kRearWheel, look, 2);
+                    fresh.loadModel(pw::kFrontWheelModel, pw::place::kFrontWheel, look, 2);
+                    fresh.loadModel(pw::kDashboardModel, pw::place::kDashboard, look, 2);
+                    fresh.loadModel(body, pw::place::kBody, look, 2);
+                }));
     std::printf("picture_ms %.3f\n", median(pictures));
     std::printf("compile_models_ms %.3f\n", median(compiles));
     std::printf("runs %d\n", runs);
