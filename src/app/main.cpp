@@ -26,7 +26,8 @@ namespace {
 // Runs once, after the window's first paint has gone through.
 class AfterFirstPaint : public QObject {
 public:
-    AfterFirstPaint(QWidget* window, std::function<void()> action) : m_action(std::move(action)) {
+    AfterFirstPaint(QWidget* window, std::function<void()> action)
+        : m_action(std::move(action)) {
         window->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {

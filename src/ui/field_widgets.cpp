@@ -99,8 +99,7 @@ QLineEdit* FieldWidgets::edit(const std::string& name, int widthAtScale1) {
     const QFontMetrics fm = e->fontMetrics();
     if (widthAtScale1 > 0) {
         // The width a value needs in the font in use, at least the given one.
-        const QString sample =
-            widthAtScale1 >= 39 ? QStringLiteral("-0000") : QStringLiteral("-000");
+        const QString sample = widthAtScale1 >= 39 ? QStringLiteral("-0000") : QStringLiteral("-000");
         e->setFixedWidth(std::max(widthAtScale1, fm.horizontalAdvance(sample) + 10));
     } else {
         // Names: the game keeps at most 13 characters.

@@ -98,9 +98,9 @@ constexpr std::array<int, 4> kTeamCaptionBases = {46, 150, 115, 72};
 constexpr std::array<const char*, 15> kQuickCaptions = {"C", "T", "1", "2",  "3", "4", "5", "6",
                                                         "7", "8", "9", "10", "R", "F", "V"};
 constexpr std::array<const char*, 15> kQuickNames = {
-    "Cockpit",  "T-Cam",     "Camera 1",          "Camera 2",           "Camera 3",
-    "Camera 4", "Camera 5",  "Camera 6",          "Camera 7",           "Camera 8",
-    "Camera 9", "Camera 10", "Rear chase camera", "Front chase camera", "Virtual camera"};
+    "Cockpit",  "T-Cam",    "Camera 1", "Camera 2",    "Camera 3",     "Camera 4",
+    "Camera 5", "Camera 6", "Camera 7", "Camera 8",    "Camera 9",     "Camera 10",
+    "Rear chase camera",    "Front chase camera",      "Virtual camera"};
 
 // Rows of the camera grid: caption panel, row caption, base field number.
 struct CameraRow {
@@ -109,9 +109,9 @@ struct CameraRow {
     int base;
 };
 constexpr CameraRow kCameraRows[] = {
-    {25, "Cockpit", 105},     {14, "T-Cam", 106},      {15, "Camera 1", 2},  {16, "Camera 2", 3},
-    {17, "Camera 3", 4},      {18, "Camera 4", 5},     {19, "Camera 5", 6},  {20, "Camera 6", 7},
-    {21, "Camera 7", 8},      {22, "Camera 8", 9},     {23, "Camera 9", 10}, {24, "Camera 10", 1},
+    {25, "Cockpit", 105},  {14, "T-Cam", 106},    {15, "Camera 1", 2}, {16, "Camera 2", 3},
+    {17, "Camera 3", 4},   {18, "Camera 4", 5},   {19, "Camera 5", 6}, {20, "Camera 6", 7},
+    {21, "Camera 7", 8},   {22, "Camera 8", 9},   {23, "Camera 9", 10}, {24, "Camera 10", 1},
     {32, "Chase Cameras", 0}, {67, "Virtual Cam", 104}};
 
 } // namespace
@@ -160,10 +160,10 @@ MainWindow::MainWindow(Form& form, SettingsStore& settings, UserDialogs& dialogs
     for (int i = 0; i < m_pages->count(); ++i) {
         auto* area = qobject_cast<QScrollArea*>(m_pages->widget(i));
         QWidget* content = area->widget();
-        QWidget* narrow =
-            i == 3 ? content->findChild<QWidget*>(QStringLiteral("DriverDatas")) : content;
-        const int needed =
-            narrow->sizeHint().width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12;
+        QWidget* narrow = i == 3 ? content->findChild<QWidget*>(QStringLiteral("DriverDatas"))
+                                 : content;
+        const int needed = narrow->sizeHint().width() +
+                           style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12;
         m_pageWidth = std::max(m_pageWidth, needed);
         if (qEnvironmentVariableIsSet("PITWRIGHT_DEBUG_WIDTHS"))
             qDebug("page %d needs %d", i, needed);
@@ -214,7 +214,8 @@ void MainWindow::guard(const std::function<void()>& action) {
     runGuarded(m_dialogs, action);
 }
 
-QPushButton* MainWindow::button(const char* name, const char* caption, const char* accessibleName) {
+QPushButton* MainWindow::button(const char* name, const char* caption,
+                                const char* accessibleName) {
     auto* b = new QPushButton(QString::fromLatin1(caption));
     b->setObjectName(QString::fromLatin1(name));
     b->setAccessibleName(QString::fromLatin1(accessibleName));
@@ -370,7 +371,8 @@ QWidget* MainWindow::buildCamerasPage() {
                         g->addWidget(m_fields->edit("LMDEdit103"), r, 2, 1, 2);
                     continue;
                 }
-                g->addWidget(m_fields->edit(num("LMDEdit", cam.base + 10 * c), width(c)), r, c + 1);
+                g->addWidget(m_fields->edit(num("LMDEdit", cam.base + 10 * c), width(c)), r,
+                             c + 1);
             }
         }
         ++r;
@@ -411,11 +413,10 @@ QWidget* MainWindow::buildPositionsPage() {
         }
     }
     auto* miscButtons = new QWidget;
-    miscButtons->setLayout(
-        row({defaultButton("DefaultTC", "Default T-Cam", "Default T-Cam positions"),
-             defaultButton("LMDButton5", "Default Helmet", "Default helmet positions"),
-             defaultButton("LMDButton6", "Default Wheel",
-                           "Default external steering wheel positions")}));
+    miscButtons->setLayout(row({defaultButton("DefaultTC", "Default T-Cam", "Default T-Cam positions"),
+                                defaultButton("LMDButton5", "Default Helmet", "Default helmet positions"),
+                                defaultButton("LMDButton6", "Default Wheel",
+                                              "Default external steering wheel positions")}));
     misc->addWidget(miscButtons, kTeamCount + 2, 0, 1, 7);
 
     QGridLayout* wheels = grid();
@@ -439,10 +440,10 @@ QWidget* MainWindow::buildPositionsPage() {
     wheels->addWidget(defaultButton("DefaultTP", "Default", "Default wheel positions"), 3, 0, 1, 7,
                       Qt::AlignLeft);
 
-    return scrollPage(
-        column({group("Cockpit Positions", cockpit), group("Misc. External Positions", misc),
-                group("Wheel Positions", wheels)}),
-        "PagePositions");
+    return scrollPage(column({group("Cockpit Positions", cockpit),
+                              group("Misc. External Positions", misc),
+                              group("Wheel Positions", wheels)}),
+                      "PagePositions");
 }
 
 QWidget* MainWindow::buildTeamsPage() {
@@ -538,8 +539,7 @@ QWidget* MainWindow::buildDriversPage() {
     g->addWidget(buttons, kDriverCount + 2, 0, 1, 6);
     QGroupBox* driverDatas = group("Driver Datas", g);
 
-    m_perfsButton =
-        button("PerfsButton", "Show Performance Calculator >>", "Performance calculator");
+    m_perfsButton = button("PerfsButton", "Show Performance Calculator >>", "Performance calculator");
     connect(m_perfsButton, &QPushButton::clicked, this,
             [this] { guard([&] { m_form.perfsButtonClick(); }); });
     QWidget* narrow = column({driverDatas, m_perfsButton});
@@ -562,9 +562,9 @@ QWidget* MainWindow::buildDriversPage() {
                         changeApply}));
 
     auto* calc = new QVBoxLayout;
-    calc->addLayout(
-        row({new QLabel(QStringLiteral("Ratio BHP/Ability :")), m_fields->edit("LMDEdit107", 60),
-             defaultButton("LMDButton13", "Default", "Default ratio")}));
+    calc->addLayout(row({new QLabel(QStringLiteral("Ratio BHP/Ability :")),
+                         m_fields->edit("LMDEdit107", 60),
+                         defaultButton("LMDButton13", "Default", "Default ratio")}));
     calc->addLayout(row({new QLabel(QStringLiteral("Sort by")), m_fields->list("LMDSort")}));
     auto* perfList = new QTreeWidget;
     perfList->setObjectName(QStringLiteral("LMDPerflist"));
@@ -577,8 +577,7 @@ QWidget* MainWindow::buildDriversPage() {
     perfList->setColumnWidth(2, 60);
     calc->addWidget(perfList, 1);
 
-    m_calculatorPart =
-        column({group("Drivers Operations", ops), group("Performance Calculator", calc)});
+    m_calculatorPart = column({group("Drivers Operations", ops), group("Performance Calculator", calc)});
     m_calculatorPart->setObjectName(QStringLiteral("CalculatorPart"));
     m_calculatorPart->hide();
 
@@ -627,14 +626,14 @@ QWidget* MainWindow::buildImagesPage() {
     auto* swaps = new QVBoxLayout;
     QPushButton* teamApply = button("LMDButton11", "Apply", "Apply the team image swap");
     teamApply->setEnabled(false);
-    swaps->addLayout(
-        row({new QLabel(QStringLiteral("Swap")), m_fields->list("LMDImgTeam1"),
-             new QLabel(QStringLiteral("and")), m_fields->list("LMDImgTeam2"), teamApply}));
+    swaps->addLayout(row({new QLabel(QStringLiteral("Swap")), m_fields->list("LMDImgTeam1"),
+                          new QLabel(QStringLiteral("and")), m_fields->list("LMDImgTeam2"),
+                          teamApply}));
     QPushButton* driverApply = button("LMDButton12", "Apply", "Apply the driver image swap");
     driverApply->setEnabled(false);
-    swaps->addLayout(
-        row({new QLabel(QStringLiteral("Swap")), m_fields->list("LMDImgDriver1"),
-             new QLabel(QStringLiteral("and")), m_fields->list("LMDImgDriver2"), driverApply}));
+    swaps->addLayout(row({new QLabel(QStringLiteral("Swap")), m_fields->list("LMDImgDriver1"),
+                          new QLabel(QStringLiteral("and")), m_fields->list("LMDImgDriver2"),
+                          driverApply}));
     return scrollPage(
         column({group("Team Images", teamImages), group("Swap Images Operations", swaps)}),
         "PageImages");
@@ -808,7 +807,8 @@ void MainWindow::changeGamePath() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!m_abandoned && m_form.hasUnappliedEdits() && !m_dialogs.askYesCancel(kAskCloseUnapplied)) {
+    if (!m_abandoned && m_form.hasUnappliedEdits() &&
+        !m_dialogs.askYesCancel(kAskCloseUnapplied)) {
         event->ignore();
         return;
     }
