@@ -1,6 +1,7 @@
 // Benchmark of the car archive rewrites: makes a synthetic archive of a given
 // size and times one rewrite, printing the wall time and the peak resident
-// memory of this process. scripts/bench drives it and compares with cp.
+// memory of this process. scripts/bench drives it and compares with cp;
+// scripts/crashtest kills its rewrites and indexes the archive afterwards.
 #include "app/user_dialogs.h"
 #include "io/byte_reader.h"
 #include "model/defaults.h"
@@ -95,7 +96,8 @@ long peakKib() {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "usage: bench_archive make PATH MEGABYTES | delete PATH CARSHAPE | add PATH\n";
+        std::cerr << "usage: bench_archive make PATH MEGABYTES | delete PATH CARSHAPE | add PATH | "
+                     "index PATH\n";
         return 2;
     }
     const std::string command = argv[1];
@@ -109,6 +111,9 @@ int main(int argc, char** argv) {
     try {
         if (command == "delete" && argc > 3) {
             archive.DeleteCarshapeFiles(path, argv[3], dialogs);
+        } else if (command == "index") {
+            // What an import does first: leftovers of ended rewrites go.
+            archive.BuildIndex(path, 1, dialogs);
         } else if (command == "add") {
             TeamCarshapes teams;
             for (int t = 0; t < kTeamCount; ++t)

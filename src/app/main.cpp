@@ -26,8 +26,7 @@ namespace {
 // Runs once, after the window's first paint has gone through.
 class AfterFirstPaint : public QObject {
 public:
-    AfterFirstPaint(QWidget* window, std::function<void()> action)
-        : m_action(std::move(action)) {
+    AfterFirstPaint(QWidget* window, std::function<void()> action) : m_action(std::move(action)) {
         window->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -134,10 +133,9 @@ int main(int argc, char** argv) {
     pw::Form form(editor);
     pw::MainWindow window(form, *settings, dialogs);
     dialogs.setParent(&window);
-    dialogs.setStatusSink([&window](const std::string& text) { window.showStatus(text); });
 
     // Import All runs before the window shows; without a game it never shows.
-    bool ok = pw::runGuarded(dialogs, [&] { window.importAll(); });
+    bool ok = pw::runGuarded(dialogs, [&] { window.importAll(false); });
     if (!ok || !editor.installation.gameFound || window.abandoned())
         return window.abandoned() || !editor.installation.gameFound ? 0 : 1;
 

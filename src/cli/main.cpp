@@ -2,18 +2,22 @@
 // game, prints or changes its set-up, exports exchange files, works on the
 // car archive, and makes synthetic games for tests.
 #include "cli_dialogs.h"
+#include "form_json.h"
 #include "overlays.h"
 #include "set_json.h"
 
 #include "app/program_folder.h"
 #include "app/settings_store.h"
 #include "app/text.h"
+#include "app/text_encoding.h"
 #include "demo/demo_game.h"
 #include "editor/form_preview.h"
 #include "game/import_apply.h"
+#include "game/originals.h"
 #include "perf/perf_files.h"
 #include "preview/archive_models.h"
 #include "preview/camtextures.h"
+#include "preview/picture_writer.h"
 #include "preview/recording_gl.h"
 #include "preview/scene.h"
 #include "teamfiles/team_file.h"
@@ -24,6 +28,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace pw = pitwright;
 using pw::cli::Json;
@@ -60,12 +65,25 @@ struct Session {
     pw::MemorySettingsStore settings;
     pw::cli::CliDialogs dialogs;
     pw::Editor editor{settings, dialogs};
+    pw::Form form{editor};
 };
+
+// The fields' texts into the editor's data, as Apply All and the file saves
+// take them; a text that does not convert is reported.
+bool collectFields(Session& s) {
+    try {
+        s.form.collect();
+        return true;
+    } catch (const pw::ConversionError& e) {
+        s.dialogs.showMessage(e.what(), "");
+        return false;
+    }
+}
 
 // Imports, then runs the overlays in command-line order. Returns an exit
 // status: 0 when everything went through.
 int importWithOverlays(Session& s, const CLI::App* cmd) {
-    switch (pw::Import(s.editor)) {
+    switch (s.form.importAll()) {
     case pw::ImportResult::Done:
         break;
     case pw::ImportResult::Failed:
@@ -74,7 +92,7 @@ int importWithOverlays(Session& s, const CLI::App* cmd) {
         return 2;
     }
     for (const auto& overlay : pw::cli::overlaysInOrder(cmd))
-        if (!pw::cli::runOverlay(overlay, s.editor)) {
+        if (!pw::cli::runOverlay(overlay, s.form)) {
             s.dialogs.showMessage(overlay.option + " " + overlay.value + " was not applied", "");
             return 4;
         }
@@ -92,10 +110,16 @@ Json readChanges(const std::string& path) {
     }
 }
 
-int dump(Session& s, const CLI::App* cmd) {
+int dump(Session& s, const CLI::App* cmd, bool withForm) {
     if (int rc = importWithOverlays(s, cmd))
         return rc;
-    std::cout << pw::cli::toJson(s.editor).dump(2) << '\n';
+    // A text that does not convert was reported at --field; the data keep
+    // what the field held before it.
+    s.form.collect(true);
+    Json out = pw::cli::toJson(s.editor);
+    if (withForm)
+        out["form"] = pw::cli::formToJson(s.form);
+    std::cout << out.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
     return 0;
 }
 
@@ -106,23 +130,51 @@ int applyCommand(Session& s, const CLI::App* cmd, const std::string& changesPath
         changes = readChanges(changesPath);
     if (int rc = importWithOverlays(s, cmd))
         return rc;
-    if (changes)
-        pw::cli::applyChanges(*changes, s.editor);
-    if (!pw::ExportClick(s.editor))
+    if (changes && !s.form.bulk("--set", [&] { pw::cli::applyChanges(*changes, s.editor); }))
+        return 1;
+    if (!s.form.applyAll())
         return 1;
     std::cerr << "status: " << s.dialogs.lastStatus << '\n';
     return 0;
 }
 
-int exportCommand(Session& s, const CLI::App* cmd, const std::string& out) {
+// The save selection's boxes ticked by name ("CBCam1,CBA31,CBDash"), through
+// the dialog's own rules, from nothing ticked; "none" ticks nothing. Without
+// the option everything is ticked, as at the dialog's first showing.
+pw::SaveMasks selectionMasks(const std::optional<std::string>& boxes) {
+    pw::SaveSelection selection;
+    if (!boxes) {
+        selection.show();
+        return selection.masks();
+    }
+    if (*boxes == "none")
+        return selection.masks();
+    std::size_t start = 0;
+    while (start <= boxes->size()) {
+        std::size_t end = std::min(boxes->find(',', start), boxes->size());
+        std::string box = boxes->substr(start, end - start);
+        if (!pw::findSaveBox(box))
+            throw pw::cli::ChangesError("--select: no box named \"" + box + "\"");
+        selection.click(box, true);
+        start = end + 1;
+    }
+    return selection.masks();
+}
+
+int exportCommand(Session& s, const CLI::App* cmd, const std::string& out,
+                  const std::optional<std::string>& select) {
+    std::string ext = pw::toLowerAscii(pw::fs::path(out).extension().string());
+    if (select && ext != ".car")
+        throw pw::cli::ChangesError("--select: only a team file (.car) carries a selection");
+    const pw::SaveMasks masks = selectionMasks(select);
     if (int rc = importWithOverlays(s, cmd))
         return rc;
-    pw::TeamSet set = s.editor.set;
-    pw::storeSlotTexts(s.editor.slots, set); // team files carry what the slots show
-    std::string ext = pw::toLowerAscii(pw::fs::path(out).extension().string());
+    if (!collectFields(s))
+        return 1;
+    const pw::TeamSet set = pw::withSlotTexts(s.editor.set, s.editor.slots);
     bool ok = false;
     if (ext == ".car")
-        ok = pw::saveTeamFile(out, set, pw::SaveMasks::all(), s.dialogs);
+        ok = pw::saveTeamFile(out, set, masks, s.dialogs);
     else if (ext == ".cam")
         ok = pw::saveCameraSetFile(out, set, s.dialogs);
     else if (ext == ".txt" || ext == ".g4p")
@@ -137,6 +189,8 @@ int perfCommand(Session& s, const CLI::App* cmd, const std::string& sort,
                 const std::string& ratio) {
     if (int rc = importWithOverlays(s, cmd))
         return rc;
+    if (!collectFields(s))
+        return 1;
     std::string ratioText = ratio.empty() ? s.editor.set.PerfRatio : ratio;
     auto value = pw::perfRatio(ratioText);
     if (!value)
@@ -145,6 +199,39 @@ int perfCommand(Session& s, const CLI::App* cmd, const std::string& sort,
     for (const auto& row : pw::perfRows(s.editor.set, mode, *value))
         std::cout << row.text() << '\n';
     return 0;
+}
+
+// The Images page's three pictures of a team, as BMP files, read from the
+// display folder through the name table the overlays left.
+int picturesCommand(Session& s, const CLI::App* cmd, int team, const std::string& gpiPath,
+                    const std::string& outDir) {
+    if (!gpiPath.empty()) {
+        std::string folder = gpiPath;
+        if (folder.back() != '/' && folder.back() != '\\')
+            folder += '/';
+        s.settings.writeString(pw::SettingsPlace::Key, "GpiPath", folder);
+    }
+    if (int rc = importWithOverlays(s, cmd))
+        return rc;
+    auto pictures =
+        pw::ImportGPIs(s.settings, s.editor.installation, s.editor.images, team, s.dialogs);
+    if (!pictures)
+        return 1;
+    pw::fs::create_directories(outDir);
+    int missing = 0;
+    auto write = [&](const std::optional<pw::Picture>& picture, const char* name) {
+        if (!picture) {
+            ++missing;
+            return;
+        }
+        // BMP rows run bottom first; the pictures are held top first.
+        pw::saveFileAtomically(pw::fs::path(outDir) / name,
+                               pw::encodeBmp(pw::flippedRows(*picture)));
+    };
+    write(pictures->firstDriver, "first_driver.bmp");
+    write(pictures->secondDriver, "second_driver.bmp");
+    write(pictures->gridCar, "grid_car.bmp");
+    return missing == 0 ? 0 : 1;
 }
 
 int wadList(Session& s, const GameOptions& opts) {
@@ -161,13 +248,32 @@ int wadList(Session& s, const GameOptions& opts) {
 int deleteCarshape(Session& s, const CLI::App* cmd, const std::string& name) {
     if (int rc = importWithOverlays(s, cmd))
         return rc;
+    auto carshape = pw::utf8ToCp1252(name);
+    if (!carshape)
+        throw pw::cli::ChangesError(name + ": holds a character the game's Windows-1252 text "
+                                           "cannot hold");
     s.dialogs.answerYes = true; // naming the carshape on the command line is the confirmation
-    auto outcome =
-        pw::Update1Wad(s.editor.archive, s.editor.wadPath(), name, s.editor.set, s.editor.slots,
-                       pw::gp4TextureNameReader(), s.editor.settledCount, s.dialogs);
+    auto outcome = pw::Update1Wad(s.editor.archive, s.editor.wadPath(), *carshape, s.editor.set,
+                                  s.editor.slots, pw::gp4TextureNameReader(), s.editor.settledCount,
+                                  s.dialogs);
     if (!s.dialogs.lastStatus.empty())
         std::cerr << "status: " << s.dialogs.lastStatus << '\n';
-    return outcome.deleted ? 0 : 1;
+    if (!outcome.deleted) {
+        s.dialogs.showMessage("carshape \"" + name + "\" was not deleted", "");
+        return 1;
+    }
+    return 0;
+}
+
+int restoreCommand(Session& s) {
+    pw::FindGameInstallation(s.settings, s.editor.installation);
+    if (!s.editor.installation.gameFound)
+        throw pw::FileError(s.editor.exePath().string(), "no game was found there");
+    s.dialogs.answerYes = true; // running the command is the confirmation
+    int restored = pw::restoreOriginals(s.settings, s.editor.installation, s.dialogs);
+    if (restored > 0)
+        std::cerr << "status: " << s.dialogs.lastStatus << '\n';
+    return 0;
 }
 
 // The view's set-up and one picture of team `team` from camera `camera`, as
@@ -214,6 +320,10 @@ int main(int argc, char** argv) {
     GameOptions dumpOpts;
     auto* dumpCmd = app.add_subcommand("dump", "Import a game and print its set-up as JSON");
     addGameOptions(dumpCmd, dumpOpts);
+    bool dumpForm = false;
+    dumpCmd->add_flag("--form", dumpForm,
+                      "Add the window's fields, its camera and team selection, the status line "
+                      "and what the preview is handed");
 
     GameOptions applyOpts;
     std::string changes;
@@ -229,6 +339,22 @@ int main(int argc, char** argv) {
                                      "(.txt, .g4p) file of the imported set-up");
     addGameOptions(exportCmd, exportOpts);
     exportCmd->add_option("out", exportOut, "File to write")->required();
+    std::optional<std::string> exportSelect;
+    exportCmd->add_option("--select", exportSelect,
+                          "Team file only: the save selection's boxes to tick, by name "
+                          "(CBCam1..CBCam14, CB11..CB107, CBA1..CBA101, CBSTWheel, CBDash, "
+                          "CBTyres), comma-separated, or none; default: all");
+
+    GameOptions picturesOpts;
+    int picturesTeam = 0;
+    std::string gpiPath, picturesOut;
+    auto* picturesCmd = app.add_subcommand(
+        "pictures", "Write a team's two portraits and grid car as the Images page shows them");
+    addGameOptions(picturesCmd, picturesOpts);
+    picturesCmd->add_option("--team", picturesTeam, "Team 0..10")->check(CLI::Range(0, 10));
+    picturesCmd->add_option("--gpi-path", gpiPath,
+                            "Folder to show the pictures from (default: the game's)");
+    picturesCmd->add_option("out", picturesOut, "Folder to write the BMP files to")->required();
 
     GameOptions perfOpts;
     std::string sort = "qualify", ratio;
@@ -249,6 +375,11 @@ int main(int argc, char** argv) {
         app.add_subcommand("delete-carshape", "Delete a carshape's files from the car archive");
     addGameOptions(deleteCmd, deleteOpts);
     deleteCmd->add_option("name", carshape, "Carshape name")->required();
+
+    GameOptions restoreOpts;
+    auto* restoreCmd = app.add_subcommand(
+        "restore", "Put back the game files as they were before Pitwright first changed them");
+    addGameOptions(restoreCmd, restoreOpts, false);
 
     std::string demoDir;
     int build = 102;
@@ -280,13 +411,16 @@ int main(int argc, char** argv) {
         session = std::make_unique<Session>(opts);
         return *session;
     };
-    try {
+    auto run = [&]() -> int {
         if (*dumpCmd)
-            return dump(open(dumpOpts), dumpCmd);
+            return dump(open(dumpOpts), dumpCmd, dumpForm);
         if (*applyCmd)
             return applyCommand(open(applyOpts), applyCmd, changes);
         if (*exportCmd)
-            return exportCommand(open(exportOpts), exportCmd, exportOut);
+            return exportCommand(open(exportOpts), exportCmd, exportOut, exportSelect);
+        if (*picturesCmd)
+            return picturesCommand(open(picturesOpts), picturesCmd, picturesTeam, gpiPath,
+                                   picturesOut);
         if (*perfCmd)
             return perfCommand(open(perfOpts), perfCmd, sort, ratio);
         if (*listCmd)
@@ -295,20 +429,36 @@ int main(int argc, char** argv) {
             return deleteCarshape(open(deleteOpts), deleteCmd, carshape);
         if (*callsCmd)
             return pictureCalls(open(callsOpts), callsTeam, callsCamera, argv[0]);
+        if (*restoreCmd)
+            return restoreCommand(open(restoreOpts));
         if (*demoCmd) {
             pw::demo::makeDemoGame(demoDir, build);
             return 0;
         }
         if (*camCmd) {
-            pw::writeCamTextures(camDir);
+            pw::demo::writeDemoCamTextures(camDir);
             return 0;
         }
+        return 1;
+    };
+    // Every failure ends with a message and a non-zero exit, whatever stopped it.
+    try {
+        int rc = run();
+        if (rc != 0 && (!session || session->dialogs.messages.empty()))
+            std::cerr << "message: " << app.get_subcommands().front()->get_name() << " failed\n";
+        return rc;
     } catch (const pw::cli::ChangesError& e) {
         std::cerr << "message: changes refused: " << e.what() << '\n';
         return 3;
     } catch (const pw::FileError& e) {
         std::cerr << "message: " << e.what() << '\n';
         return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "message: " << e.what() << '\n';
+        return 1;
+    } catch (...) {
+        std::cerr << "message: " << app.get_subcommands().front()->get_name()
+                  << " stopped on an unknown error\n";
+        return 1;
     }
-    return 1;
 }

@@ -1,21 +1,27 @@
 #include "overlays.h"
 
+#include "app/text_encoding.h"
+
 #include "set_json.h"
 
-#include "model/group_defaults.h"
+#include "app/text.h"
+#include "editor/file_commands.h"
+#include "editor/group_defaults.h"
 #include "perf/perf_files.h"
 #include "teamfiles/team_file.h"
 #include "teamfiles/team_ops.h"
 
+#include <algorithm>
 #include <map>
 
 namespace pitwright::cli {
 
 namespace {
 
-const char* const kOverlayNames[] = {"--team-file",     "--perf-file", "--defaults",
-                                     "--swap-teams",    "--copy-team", "--swap-drivers",
-                                     "--change-drivers"};
+const char* const kOverlayNames[] = {"--team-file",      "--perf-file",      "--defaults",
+                                     "--swap-teams",     "--copy-team",      "--swap-drivers",
+                                     "--change-drivers", "--slot",           "--season-order",
+                                     "--swap-images",    "--swap-portraits", "--field"};
 
 std::vector<std::string> splitCommas(const std::string& text) {
     std::vector<std::string> parts;
@@ -47,42 +53,72 @@ std::pair<int, int> pairArg(const std::string& text, int count, const std::strin
     return {indexArg(parts[0], count, option), indexArg(parts[1], count, option)};
 }
 
+// Both file overlays load as a file dropped onto the window does.
 bool loadTeamFileOverlay(const std::string& file, Editor& editor) {
-    TeamFileLoad result = loadTeamFileAt(file, editor.set, editor.dialogs);
-    if (result.selectCarshapes && editor.archive.hasIndex())
-        SelectTeamCarshapes(editor.set, editor.archive.CarshapeList(), editor.slots,
-                            editor.dialogs);
-    else if (result.selectCarshapes)
-        for (int t = 0; t < kTeamCount; ++t)
-            editor.slots.text[t] = editor.set.teams[t].Slot;
-    return result.loaded;
+    if (teamFileKind(file) == TeamFileKind::Other)
+        throw ChangesError("--team-file: " + file + " is not a .car, .cam or .tyr file");
+    return loadDroppedFile(editor, file).loaded;
 }
 
 bool loadPerfFileOverlay(const std::string& file, Editor& editor) {
-    PerfFormat format = perfFileFormat(file);
-    if (format == PerfFormat::Unknown)
+    if (perfFileFormat(file) == PerfFormat::Unknown)
         throw ChangesError("--perf-file: " + file + " is neither a .txt nor a .g4p file");
-    Bytes bytes = readWholeFile(file);
-    std::string text(bytes.begin(), bytes.end());
-    return loadPerformanceFile(text, displayName(file), format, editor.set, editor.drivers,
-                               editor.perfList, editor.dialogs);
+    return loadDroppedFile(editor, file).loaded;
+}
+
+// "--slot T,NAME": NAME picked in team T's slot list, which offers the
+// archive's carshapes only.
+bool slotOverlay(const std::string& text, Editor& editor) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        throw ChangesError("--slot: expected TEAM,CARSHAPE");
+    const int team = indexArg(text.substr(0, comma), kTeamCount, "--slot");
+    const std::string name = text.substr(comma + 1);
+    const auto& list = editor.archive.CarshapeList();
+    auto found = std::find_if(list.begin(), list.end(),
+                              [&](const std::string& c) { return equalsNoCase(c, name); });
+    if (found == list.end())
+        throw ChangesError("--slot: \"" + name + "\" is not a carshape of the cars wad");
+    LMDSlot9Change(editor.set, editor.slots, team, *found);
+    return true;
 }
 
 void defaultsOverlay(const std::string& name, Editor& editor) {
     auto group = defaultGroupFromName(name);
     if (!group)
         throw ChangesError("--defaults: unknown group \"" + name + "\"");
-    DefaultsContext ctx(editor.set, editor.dialogs);
-    ctx.exeLayoutRead = editor.layout.known() && editor.layout.build != 0;
-    ctx.drivers = &editor.drivers;
-    ctx.carshapeList = editor.archive.hasIndex() ? &editor.archive.CarshapeList() : nullptr;
-    ctx.slots = &editor.slots;
-    ctx.images = &editor.images;
-    ctx.defaultTyrePositions = [&] { DefaultTyrePositions(editor.set, editor.dialogs); };
-    applyDefaults(*group, ctx);
+    applyDefaults(*group, editor);
 }
 
-bool changeDriversOverlay(const std::string& text, Editor& editor) {
+// What a person does who presses the mouse in the field and pastes the text
+// over its contents: the press and click rules, then the change rule.
+bool fieldOverlay(const std::string& value, Form& form) {
+    const std::size_t eq = value.find('=');
+    if (eq == std::string::npos)
+        throw ChangesError("--field: expected NAME=TEXT, not \"" + value + "\"");
+    const std::string name = value.substr(0, eq);
+    if (!form.hasField(name))
+        throw ChangesError("--field: the window has no field \"" + name + "\"");
+    // The form holds the game's Windows-1252 bytes; the command line is Unicode.
+    const std::optional<std::string> text = utf8ToCp1252(value.substr(eq + 1));
+    if (!text)
+        throw ChangesError("--field: " + name + " holds a character the game cannot store");
+    try {
+        form.press(name);
+        form.dragEnd();
+        form.click(name);
+        form.setText(name, *text);
+    } catch (const std::invalid_argument& e) {
+        throw ChangesError(std::string("--field: ") + e.what());
+    }
+    const FieldState& f = form.field(name);
+    if (f.mark == FieldMark::Invalid)
+        form.editor().dialogs.showMessage(f.why); // as the window would; the run goes on
+    return true;
+}
+
+// Through the form, so the entries show the plain sums as the window does.
+bool changeDriversOverlay(const std::string& text, Form& form) {
     auto parts = splitCommas(text);
     if (parts.size() != 3)
         throw ChangesError("--change-drivers: expected ITEM,EVENT,AMOUNT");
@@ -97,9 +133,7 @@ bool changeDriversOverlay(const std::string& text, Editor& editor) {
         throw ChangesError("--change-drivers: ITEM is ability or variation");
     if (event == events.end())
         throw ChangesError("--change-drivers: EVENT is qualify, race or both");
-    return changeDrivers(editor.set, editor.drivers, editor.perfList, item->second, event->second,
-                         parts[2], editor.dialogs)
-        .has_value();
+    return form.changeDrivers(item->second, event->second, parts[2]);
 }
 
 } // namespace
@@ -118,6 +152,15 @@ void addOverlayOptions(CLI::App* cmd, OverlayOptions& opts) {
     cmd->add_option(
         "--change-drivers", opts.changeDrivers,
         "Change every driver's ITEM (ability|variation) for EVENT (qualify|race|both) by AMOUNT");
+    cmd->add_option("--slot", opts.slots, "Pick carshape NAME in team T's slot: T,NAME");
+    cmd->add_option("--season-order", opts.seasonOrders,
+                    "Label the slots after a season's order: 2001, 2002, 2003 or 2004");
+    cmd->add_option("--swap-images", opts.swapImages,
+                    "Swap the pictures of teams A,B (A,A: team A's two portraits)");
+    cmd->add_option("--swap-portraits", opts.swapPortraits,
+                    "Swap the portraits of drivers A,B only");
+    cmd->add_option("--field", opts.fields,
+                    "Paste TEXT into the window's field NAME (NAME=TEXT), running its rules");
 }
 
 std::vector<Overlay> overlaysInOrder(const CLI::App* cmd) {
@@ -138,7 +181,9 @@ std::vector<Overlay> overlaysInOrder(const CLI::App* cmd) {
     return out;
 }
 
-bool runOverlay(const Overlay& o, Editor& editor) {
+namespace {
+
+bool runCoreOverlay(const Overlay& o, Editor& editor) {
     if (o.option == "--team-file")
         return loadTeamFileOverlay(o.value, editor);
     if (o.option == "--perf-file")
@@ -156,9 +201,39 @@ bool runOverlay(const Overlay& o, Editor& editor) {
         auto [a, b] = pairArg(o.value, kDriverCount, o.option);
         return swapDrivers(editor.set, editor.drivers, editor.perfList, a, b, editor.images);
     }
-    if (o.option == "--change-drivers")
-        return changeDriversOverlay(o.value, editor);
+    if (o.option == "--slot")
+        return slotOverlay(o.value, editor);
+    if (o.option == "--season-order") {
+        auto year = parseIndex(o.value, 2005);
+        if (!year || *year < 2001)
+            throw ChangesError("--season-order: 2001, 2002, 2003 or 2004");
+        editor.set.F1Year = *year - 2001;
+        return true;
+    }
+    if (o.option == "--swap-images") {
+        auto [a, b] = pairArg(o.value, kTeamCount, o.option);
+        LMDButton11Click(editor.images, a, b);
+        return true;
+    }
+    if (o.option == "--swap-portraits") {
+        auto [a, b] = pairArg(o.value, kDriverCount, o.option);
+        LMDButton12Click(editor.images, a, b);
+        return true;
+    }
     throw ChangesError("unknown overlay " + o.option);
+}
+
+} // namespace
+
+bool runOverlay(const Overlay& o, Form& form) {
+    if (o.option == "--field")
+        return fieldOverlay(o.value, form);
+    if (o.option == "--change-drivers")
+        return changeDriversOverlay(o.value, form);
+    bool ok = false;
+    const bool ran =
+        form.bulk(o.option + " " + o.value, [&] { ok = runCoreOverlay(o, form.editor()); });
+    return ran && ok;
 }
 
 } // namespace pitwright::cli

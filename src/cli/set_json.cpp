@@ -1,5 +1,6 @@
 #include "set_json.h"
 
+#include "app/text_encoding.h"
 #include "game/tyre_brands.h"
 #include "perf/driver_ops.h"
 
@@ -54,10 +55,25 @@ double asNumber(const Json& v, const std::string& where) {
     return d;
 }
 
+// A name for the game's files: JSON's Unicode turned into Windows-1252.
 std::string asString(const Json& v, const std::string& where) {
     if (!v.is_string())
         refuse(where, "expected a text");
-    return v.get<std::string>();
+    auto bytes = utf8ToCp1252(v.get_ref<const std::string&>());
+    if (!bytes)
+        refuse(where, "holds a character the game's Windows-1252 text cannot hold");
+    return *bytes;
+}
+
+Json text(const std::string& bytes) {
+    return cp1252ToUtf8(bytes);
+}
+
+Json texts(const std::vector<std::string>& list) {
+    Json out = Json::array();
+    for (const std::string& s : list)
+        out.push_back(text(s));
+    return out;
 }
 
 bool asBool(const Json& v, const std::string& where) {
@@ -131,8 +147,8 @@ void readOnly(const Json& given, const Json& current, const std::string& where) 
         refuse(where, "is read only");
 }
 
-void applyTeam(TeamRecord& t, std::string& slot, const std::vector<std::string>* carshapes,
-               int index, const Json& v, const std::string& where) {
+void applyTeam(TeamRecord& t, std::string& slot, const CarArchive& archive, int index,
+               const Json& v, const std::string& where) {
     eachKey(
         v, where,
         {{"TN", [&](const Json& x, const std::string& p) { t.TN = asString(x, p); }},
@@ -140,9 +156,7 @@ void applyTeam(TeamRecord& t, std::string& slot, const std::vector<std::string>*
          {"Slot",
           [&](const Json& x, const std::string& p) {
               std::string name = asString(x, p);
-              // A slot offers the archive's carshapes only, as the window's list does.
-              if (carshapes &&
-                  std::find(carshapes->begin(), carshapes->end(), name) == carshapes->end())
+              if (!slotOffers(archive, name))
                   refuse(p, "\"" + name + "\" is not a carshape of the cars wad");
               slot = name;
               t.Slot = name;
@@ -150,7 +164,13 @@ void applyTeam(TeamRecord& t, std::string& slot, const std::vector<std::string>*
          {"PQ", [&](const Json& x, const std::string& p) { t.PQ = asInt(x, p); }},
          {"PR", [&](const Json& x, const std::string& p) { t.PR = asInt(x, p); }},
          {"FA", [&](const Json& x, const std::string& p) { t.FA = asInt(x, p); }},
-         {"CG", [&](const Json& x, const std::string& p) { t.CG = asInt(x, p); }},
+         {"CG",
+          [&](const Json& x, const std::string& p) {
+              int gears = asInt(x, p);
+              if (gears != t.CG && gears != 6 && gears != 7)
+                  refuse(p, "a gear count is 6 or 7");
+              t.CG = gears;
+          }},
          {"TT",
           [&, index](const Json& x, const std::string& p) {
               int brand = asInt(x, p);
@@ -261,9 +281,9 @@ Json toJson(const Editor& editor) {
         const TeamRecord& t = s.teams[i];
         // The slot shows the stored name, or its replacement when the archive lacks it.
         const std::string& slot = editor.slots.text[i].empty() ? t.Slot : editor.slots.text[i];
-        out["teams"].push_back({{"TN", t.TN},
-                                {"EN", t.EN},
-                                {"Slot", slot},
+        out["teams"].push_back({{"TN", text(t.TN)},
+                                {"EN", text(t.EN)},
+                                {"Slot", text(slot)},
                                 {"PQ", t.PQ},
                                 {"PR", t.PR},
                                 {"FA", t.FA},
@@ -277,13 +297,20 @@ Json toJson(const Editor& editor) {
     }
     out["drivers"] = Json::array();
     for (const auto& d : s.drivers)
-        out["drivers"].push_back(
-            {{"NB", d.NB}, {"DN", d.DN}, {"QA", d.QA}, {"QV", d.QV}, {"RA", d.RA}, {"RV", d.RV}});
+        out["drivers"].push_back({{"NB", d.NB},
+                                  {"DN", text(d.DN)},
+                                  {"QA", d.QA},
+                                  {"QV", d.QV},
+                                  {"RA", d.RA},
+                                  {"RV", d.RV}});
     out["TP"] = Json::array();
     for (double v : s.TP)
         out["TP"].push_back(v);
-    out["carshapes"] = editor.archive.CarshapeList();
-    out["missing_textures"] = editor.archive.MissingTextureList();
+    const int year = s.F1Year >= 0 && s.F1Year < 4 ? s.F1Year : 0;
+    out["season_order"] = kYearOrderChoices[static_cast<std::size_t>(year)];
+    out["slot_labels"] = yearOrderLabels(year);
+    out["carshapes"] = texts(editor.archive.CarshapeList());
+    out["missing_textures"] = texts(editor.archive.MissingTextureList());
     out["image_swaps"] = Json::array();
     for (const ImageSwap& swap : editor.images.pending)
         out["image_swaps"].push_back(Json::array({swap.a, swap.b}));
@@ -294,9 +321,8 @@ void applyChanges(const Json& changes, Editor& editor) {
     TeamSet next = editor.set;
     CarshapeSlots slots = editor.slots;
     TeamImages images = editor.images;
-    const std::vector<std::string>* carshapes =
-        editor.archive.hasIndex() ? &editor.archive.CarshapeList() : nullptr;
     const Json current = toJson(editor);
+    std::optional<Json> slotLabels;
     eachKey(
         changes, "",
         {{"exe", [&](const Json& x, const std::string& p) { readOnly(x, current["exe"], p); }},
@@ -333,7 +359,7 @@ void applyChanges(const Json& changes, Editor& editor) {
          {"teams",
           [&](const Json& x, const std::string& p) {
               eachIndexed(x, p, kTeamCount, [&](int i, const Json& v, const std::string& q) {
-                  applyTeam(next.teams[i], slots.text[i], carshapes, i, v, q);
+                  applyTeam(next.teams[i], slots.text[i], editor.archive, i, v, q);
               });
           }},
          {"drivers",
@@ -348,6 +374,17 @@ void applyChanges(const Json& changes, Editor& editor) {
               for (int i = 0; i < 12; ++i)
                   next.TP[i] = asNumber(x[i], p);
           }},
+         {"season_order",
+          [&](const Json& x, const std::string& p) {
+              std::string choice = asString(x, p);
+              auto found = std::find(kYearOrderChoices.begin(), kYearOrderChoices.end(), choice);
+              if (found == kYearOrderChoices.end())
+                  refuse(p, "expected \"2001 Order\" .. \"2004 Order\"");
+              next.F1Year = static_cast<int>(found - kYearOrderChoices.begin());
+          }},
+         {"slot_labels",
+          // They follow season_order, which may stand later in the file.
+          [&](const Json& x, const std::string&) { slotLabels = x; }},
          {"carshapes",
           [&](const Json& x, const std::string& p) { readOnly(x, current["carshapes"], p); }},
          {"missing_textures",
@@ -356,6 +393,8 @@ void applyChanges(const Json& changes, Editor& editor) {
           }},
          {"image_swaps",
           [&](const Json& x, const std::string& p) { applyImageSwaps(images, x, p); }}});
+    if (slotLabels)
+        readOnly(*slotLabels, Json(yearOrderLabels(next.F1Year)), "slot_labels");
     editor.set = std::move(next);
     editor.slots = std::move(slots);
     editor.images = std::move(images);

@@ -40,7 +40,7 @@ const QColor kInvalidBase(255, 205, 205);
 QSize UpDownBox::sizeHint() const {
     QSize s = QSpinBox::sizeHint();
     const int arrows = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    return {arrows + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2, s.height()};
+    return {arrows + 2, s.height()};
 }
 
 Swatch::Swatch(QWidget* parent) : QFrame(parent) {
@@ -48,12 +48,6 @@ Swatch::Swatch(QWidget* parent) : QFrame(parent) {
     setFrameShadow(QFrame::Sunken);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
-}
-
-void Swatch::setColour(std::uint32_t rgb) {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor::fromRgb(rgb & 0xFFFFFFu));
-    setPalette(p);
 }
 
 void Swatch::mousePressEvent(QMouseEvent* e) {
@@ -99,12 +93,13 @@ QLineEdit* FieldWidgets::edit(const std::string& name, int widthAtScale1) {
     const QFontMetrics fm = e->fontMetrics();
     if (widthAtScale1 > 0) {
         // The width a value needs in the font in use, at least the given one.
-        const QString sample = widthAtScale1 >= 39 ? QStringLiteral("-0000") : QStringLiteral("-000");
-        e->setFixedWidth(std::max(widthAtScale1, fm.horizontalAdvance(sample) + 10));
+        const QString sample =
+            widthAtScale1 >= 39 ? QStringLiteral("-0000") : QStringLiteral("-000");
+        e->setFixedWidth(std::max(widthAtScale1, fm.horizontalAdvance(sample) + 8));
     } else {
         // Names: the game keeps at most 13 characters.
-        e->setMinimumWidth(fm.averageCharWidth() * 8 + 10);
-        e->setMaximumWidth(fm.averageCharWidth() * 14 + 10);
+        e->setMinimumWidth(fm.averageCharWidth() * 7 + 8);
+        e->setMaximumWidth(fm.averageCharWidth() * 10 + 8);
     }
     e->installEventFilter(this);
     connect(e, &QLineEdit::textEdited, this, [this, e, name] { commitText(e, name); });
@@ -119,9 +114,9 @@ CaptionLabel* FieldWidgets::caption(const std::string& name, bool clickable) {
     l->setFrameShadow(QFrame::Raised);
     l->setAutoFillBackground(true);
     l->setMargin(1);
-    // Room for the longest caption the rules give it ("Chase Cameras", a
-    // team name of 13 characters).
-    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("Chase Cameras")) + 8);
+    // Room for the captions the rules usually give: a row caption, a team
+    // name; a longer name widens its page, which then scrolls.
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("Benetton")) + 8);
     if (clickable) {
         l->setCursor(Qt::PointingHandCursor);
         l->onClick = [this, name] { m_guard([&] { m_form.click(name); }); };
@@ -143,6 +138,8 @@ UpDownBox* FieldWidgets::upDown(const std::string& name, int minimum, int maximu
     auto* u = new UpDownBox;
     u->setRange(minimum, maximum);
     u->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    u->setFrame(false);
+    u->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(u, &QSpinBox::valueChanged, this,
             [this, name](int v) { m_guard([&] { m_form.setPosition(name, v); }); });
     adopt(u, name);
@@ -152,7 +149,7 @@ UpDownBox* FieldWidgets::upDown(const std::string& name, int minimum, int maximu
 QComboBox* FieldWidgets::list(const std::string& name) {
     auto* c = new QComboBox;
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    c->setMinimumContentsLength(6);
+    c->setMinimumContentsLength(5);
     connect(c, &QComboBox::activated, this,
             [this, name](int i) { m_guard([&] { m_form.choose(name, i); }); });
     adopt(c, name);
@@ -202,8 +199,10 @@ void FieldWidgets::refreshWidget(QWidget* w, const FieldState& state, const std:
     }
 
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        if (e->text() != text)
+        if (e->text() != text) {
             e->setText(text);
+            e->setCursorPosition(0); // a long text shows its beginning
+        }
     } else if (dynamic_cast<Swatch*>(w)) {
         p.setColor(QPalette::Window, QColor::fromRgb(state.colour & 0xFFFFFFu));
     } else if (auto* u = qobject_cast<QSpinBox*>(w)) {

@@ -39,7 +39,6 @@ protected:
 class Swatch : public QFrame {
 public:
     explicit Swatch(QWidget* parent = nullptr);
-    void setColour(std::uint32_t rgb);
     std::function<void()> onClick, onEdit;
 
 protected:

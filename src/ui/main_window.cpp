@@ -2,6 +2,7 @@
 
 #include "error_handler.h"
 #include "menu_icons.h"
+#include "page_operations.h"
 #include "preview_view.h"
 #include "qt_user_dialogs.h"
 #include "small_dialogs.h"
@@ -50,9 +51,9 @@ QGroupBox* group(const char* title, QLayout* inner) {
 
 QGridLayout* grid() {
     auto* g = new QGridLayout;
-    g->setHorizontalSpacing(3);
+    g->setHorizontalSpacing(2);
     g->setVerticalSpacing(2);
-    g->setContentsMargins(4, 4, 4, 4);
+    g->setContentsMargins(3, 3, 3, 3);
     return g;
 }
 
@@ -64,6 +65,20 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets, bool stretchAtEnd = tr
     if (stretchAtEnd)
         r->addStretch(1);
     return r;
+}
+
+// Buttons two to a line, so a group's buttons never widen its page.
+QGridLayout* buttonRows(std::initializer_list<QWidget*> widgets) {
+    auto* g = new QGridLayout;
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setSpacing(3);
+    int i = 0;
+    for (QWidget* w : widgets) {
+        g->addWidget(w, i / 2, i % 2);
+        ++i;
+    }
+    g->setColumnStretch(2, 1);
+    return g;
 }
 
 // A page: its groups one below the other, scrolling where the screen's scale
@@ -81,8 +96,8 @@ QScrollArea* scrollPage(QWidget* content, const char* name) {
 QWidget* column(std::initializer_list<QWidget*> widgets) {
     auto* w = new QWidget;
     auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(2, 2, 2, 2);
-    l->setSpacing(4);
+    l->setContentsMargins(1, 1, 1, 1);
+    l->setSpacing(3);
     for (QWidget* child : widgets)
         l->addWidget(child);
     l->addStretch(1);
@@ -98,9 +113,9 @@ constexpr std::array<int, 4> kTeamCaptionBases = {46, 150, 115, 72};
 constexpr std::array<const char*, 15> kQuickCaptions = {"C", "T", "1", "2",  "3", "4", "5", "6",
                                                         "7", "8", "9", "10", "R", "F", "V"};
 constexpr std::array<const char*, 15> kQuickNames = {
-    "Cockpit",  "T-Cam",    "Camera 1", "Camera 2",    "Camera 3",     "Camera 4",
-    "Camera 5", "Camera 6", "Camera 7", "Camera 8",    "Camera 9",     "Camera 10",
-    "Rear chase camera",    "Front chase camera",      "Virtual camera"};
+    "Cockpit",  "T-Cam",     "Camera 1",          "Camera 2",           "Camera 3",
+    "Camera 4", "Camera 5",  "Camera 6",          "Camera 7",           "Camera 8",
+    "Camera 9", "Camera 10", "Rear chase camera", "Front chase camera", "Virtual camera"};
 
 // Rows of the camera grid: caption panel, row caption, base field number.
 struct CameraRow {
@@ -109,9 +124,9 @@ struct CameraRow {
     int base;
 };
 constexpr CameraRow kCameraRows[] = {
-    {25, "Cockpit", 105},  {14, "T-Cam", 106},    {15, "Camera 1", 2}, {16, "Camera 2", 3},
-    {17, "Camera 3", 4},   {18, "Camera 4", 5},   {19, "Camera 5", 6}, {20, "Camera 6", 7},
-    {21, "Camera 7", 8},   {22, "Camera 8", 9},   {23, "Camera 9", 10}, {24, "Camera 10", 1},
+    {25, "Cockpit", 105},     {14, "T-Cam", 106},      {15, "Camera 1", 2},  {16, "Camera 2", 3},
+    {17, "Camera 3", 4},      {18, "Camera 4", 5},     {19, "Camera 5", 6},  {20, "Camera 6", 7},
+    {21, "Camera 7", 8},      {22, "Camera 8", 9},     {23, "Camera 9", 10}, {24, "Camera 10", 1},
     {32, "Chase Cameras", 0}, {67, "Virtual Cam", 104}};
 
 } // namespace
@@ -160,13 +175,14 @@ MainWindow::MainWindow(Form& form, SettingsStore& settings, UserDialogs& dialogs
     for (int i = 0; i < m_pages->count(); ++i) {
         auto* area = qobject_cast<QScrollArea*>(m_pages->widget(i));
         QWidget* content = area->widget();
-        QWidget* narrow = i == 3 ? content->findChild<QWidget*>(QStringLiteral("DriverDatas"))
-                                 : content;
-        const int needed = narrow->sizeHint().width() +
-                           style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12;
+        QWidget* narrow =
+            i == 3 ? content->findChild<QWidget*>(QStringLiteral("DriverDatas")) : content;
+        // A page taller than the window at its minimum size scrolls.
+        const QSize hint = narrow->sizeHint();
+        const int scrollBar =
+            hint.height() > 560 - 110 ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+        const int needed = hint.width() + scrollBar + 6;
         m_pageWidth = std::max(m_pageWidth, needed);
-        if (qEnvironmentVariableIsSet("PITWRIGHT_DEBUG_WIDTHS"))
-            qDebug("page %d needs %d", i, needed);
     }
 
     m_previewPanel = new QFrame;
@@ -204,6 +220,7 @@ MainWindow::MainWindow(Form& form, SettingsStore& settings, UserDialogs& dialogs
     m_fields->refreshAll();
     m_form.addObserver(this);
     stateChanged();
+    new PageOperations(*this, form, dialogs);
 }
 
 MainWindow::~MainWindow() {
@@ -214,8 +231,7 @@ void MainWindow::guard(const std::function<void()>& action) {
     runGuarded(m_dialogs, action);
 }
 
-QPushButton* MainWindow::button(const char* name, const char* caption,
-                                const char* accessibleName) {
+QPushButton* MainWindow::button(const char* name, const char* caption, const char* accessibleName) {
     auto* b = new QPushButton(QString::fromLatin1(caption));
     b->setObjectName(QString::fromLatin1(name));
     b->setAccessibleName(QString::fromLatin1(accessibleName));
@@ -223,6 +239,8 @@ QPushButton* MainWindow::button(const char* name, const char* caption,
     b->setToolTip(tip);
     b->setAccessibleDescription(tip);
     b->setAutoDefault(false);
+    // As wide as its caption needs, not the style's usual minimum.
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 18);
     return b;
 }
 
@@ -361,6 +379,8 @@ QWidget* MainWindow::buildCamerasPage() {
             g->addWidget(m_fields->edit("LMDEdit101", 39), r, 2);
             g->addWidget(m_fields->edit("LMDEdit102", 39), r, 3);
             m_switch = button("Switch", "Rear Cam", "Chase camera side");
+            m_switch->setMinimumWidth(0);
+            m_switch->setMaximumWidth(QWIDGETSIZE_MAX);
             connect(m_switch, &QPushButton::clicked, this,
                     [this] { guard([&] { m_form.switchClick(); }); });
             g->addWidget(m_switch, r, 4, 1, 3);
@@ -368,11 +388,16 @@ QWidget* MainWindow::buildCamerasPage() {
             for (int c = 0; c < 6; ++c) {
                 if (cam.base == 106 && (c == 1 || c == 2)) {
                     if (c == 1) // the T-Cam's Y and Z are team 0's, on the Positions page
-                        g->addWidget(m_fields->edit("LMDEdit103"), r, 2, 1, 2);
+                    {
+                        QLineEdit* elsewhere = m_fields->edit("LMDEdit103");
+                        elsewhere->setMinimumWidth(
+                            elsewhere->fontMetrics().horizontalAdvance(elsewhere->text()) + 14);
+                        elsewhere->setAlignment(Qt::AlignCenter);
+                        g->addWidget(elsewhere, r, 2, 1, 2);
+                    }
                     continue;
                 }
-                g->addWidget(m_fields->edit(num("LMDEdit", cam.base + 10 * c), width(c)), r,
-                             c + 1);
+                g->addWidget(m_fields->edit(num("LMDEdit", cam.base + 10 * c), width(c)), r, c + 1);
             }
         }
         ++r;
@@ -390,10 +415,11 @@ QWidget* MainWindow::buildPositionsPage() {
         cockpit->addWidget(header(QString::fromLatin1(xyz[c])), 0, c + 1);
     cockpit->addWidget(new QLabel(QStringLiteral("Steering Wheel")), 1, 0);
     cockpit->addWidget(new QLabel(QStringLiteral("Dash Boards")), 2, 0);
-    for (int c = 0; c < 3; ++c) {
+    // Created in reading order, which is the tab order.
+    for (int c = 0; c < 3; ++c)
         cockpit->addWidget(m_fields->edit(num("LMDSW", c), 39), 1, c + 1);
+    for (int c = 0; c < 3; ++c)
         cockpit->addWidget(m_fields->edit(num("LMDDB", c), 39), 2, c + 1);
-    }
     cockpit->addWidget(defaultButton("DefaultWheelButton", "Default Cockpit", "Default cockpit"), 3,
                        0, 1, 4, Qt::AlignLeft);
 
@@ -413,10 +439,11 @@ QWidget* MainWindow::buildPositionsPage() {
         }
     }
     auto* miscButtons = new QWidget;
-    miscButtons->setLayout(row({defaultButton("DefaultTC", "Default T-Cam", "Default T-Cam positions"),
-                                defaultButton("LMDButton5", "Default Helmet", "Default helmet positions"),
-                                defaultButton("LMDButton6", "Default Wheel",
-                                              "Default external steering wheel positions")}));
+    miscButtons->setLayout(
+        buttonRows({defaultButton("DefaultTC", "Default T-Cam", "Default T-Cam positions"),
+                    defaultButton("LMDButton5", "Default Helmet", "Default helmet positions"),
+                    defaultButton("LMDButton6", "Default Wheel",
+                                  "Default external steering wheel positions")}));
     misc->addWidget(miscButtons, kTeamCount + 2, 0, 1, 7);
 
     QGridLayout* wheels = grid();
@@ -425,12 +452,12 @@ QWidget* MainWindow::buildPositionsPage() {
         wheels->addWidget(header(QString::fromLatin1(xyz[c])), 0, c + 4);
     }
     // Left of the picture the wheels 2 and 4, right of it 1 and 3.
-    for (int c = 0; c < 3; ++c) {
-        wheels->addWidget(m_fields->edit(num("LMDTP", 4 + c), 39), 1, c);
-        wheels->addWidget(m_fields->edit(num("LMDTP", 1 + c), 39), 1, c + 4);
-        wheels->addWidget(m_fields->edit(num("LMDTP", 10 + c), 39), 2, c);
-        wheels->addWidget(m_fields->edit(num("LMDTP", 7 + c), 39), 2, c + 4);
-    }
+    const int lineStarts[2][2] = {{4, 1}, {10, 7}};
+    for (int line = 0; line < 2; ++line)
+        for (int side = 0; side < 2; ++side)
+            for (int c = 0; c < 3; ++c)
+                wheels->addWidget(m_fields->edit(num("LMDTP", lineStarts[line][side] + c), 39),
+                                  line + 1, c + 4 * side);
     auto* picture = new QLabel;
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setAccessibleName(QStringLiteral("Car seen from above"));
@@ -440,10 +467,10 @@ QWidget* MainWindow::buildPositionsPage() {
     wheels->addWidget(defaultButton("DefaultTP", "Default", "Default wheel positions"), 3, 0, 1, 7,
                       Qt::AlignLeft);
 
-    return scrollPage(column({group("Cockpit Positions", cockpit),
-                              group("Misc. External Positions", misc),
-                              group("Wheel Positions", wheels)}),
-                      "PagePositions");
+    return scrollPage(
+        column({group("Cockpit Positions", cockpit), group("Misc. External Positions", misc),
+                group("Wheel Positions", wheels)}),
+        "PagePositions");
 }
 
 QWidget* MainWindow::buildTeamsPage() {
@@ -470,9 +497,9 @@ QWidget* MainWindow::buildTeamsPage() {
     colours->setColumnStretch(5, 1);
     auto* colourButtons = new QWidget;
     colourButtons->setLayout(
-        row({defaultButton("LMDButton2", "Default Arms", "Default arm colours"),
-             defaultButton("LMDButton3", "Default Rims", "Default rim colours"),
-             defaultButton("LMDButton1", "Default Brands", "Default tyre brands")}));
+        buttonRows({defaultButton("LMDButton2", "Default Arms", "Default arm colours"),
+                    defaultButton("LMDButton3", "Default Rims", "Default rim colours"),
+                    defaultButton("LMDButton1", "Default Brands", "Default tyre brands")}));
     colours->addWidget(colourButtons, kTeamCount + 2, 0, 1, 7);
 
     QGridLayout* data = grid();
@@ -526,7 +553,9 @@ QWidget* MainWindow::buildDriversPage() {
     for (int d = 0; d < kDriverCount; ++d) {
         const int r = d + 2;
         g->addWidget(m_fields->edit(num("LMDNB", d), 24), r, 0);
-        g->addWidget(m_fields->edit(num("LMDDN", d)), r, 1);
+        QLineEdit* name = m_fields->edit(num("LMDDN", d));
+        name->setMaximumWidth(name->fontMetrics().averageCharWidth() * 17 + 8);
+        g->addWidget(name, r, 1);
         g->addWidget(m_fields->edit(num("LMDQA", d), 39), r, 2);
         g->addWidget(m_fields->edit(num("LMDQV", d), 34), r, 3);
         g->addWidget(m_fields->edit(num("LMDRA", d), 39), r, 4);
@@ -539,7 +568,8 @@ QWidget* MainWindow::buildDriversPage() {
     g->addWidget(buttons, kDriverCount + 2, 0, 1, 6);
     QGroupBox* driverDatas = group("Driver Datas", g);
 
-    m_perfsButton = button("PerfsButton", "Show Performance Calculator >>", "Performance calculator");
+    m_perfsButton =
+        button("PerfsButton", "Hide Performance Calculator <<", "Performance calculator");
     connect(m_perfsButton, &QPushButton::clicked, this,
             [this] { guard([&] { m_form.perfsButtonClick(); }); });
     QWidget* narrow = column({driverDatas, m_perfsButton});
@@ -562,9 +592,9 @@ QWidget* MainWindow::buildDriversPage() {
                         changeApply}));
 
     auto* calc = new QVBoxLayout;
-    calc->addLayout(row({new QLabel(QStringLiteral("Ratio BHP/Ability :")),
-                         m_fields->edit("LMDEdit107", 60),
-                         defaultButton("LMDButton13", "Default", "Default ratio")}));
+    calc->addLayout(
+        row({new QLabel(QStringLiteral("Ratio BHP/Ability :")), m_fields->edit("LMDEdit107", 60),
+             defaultButton("LMDButton13", "Default", "Default ratio")}));
     calc->addLayout(row({new QLabel(QStringLiteral("Sort by")), m_fields->list("LMDSort")}));
     auto* perfList = new QTreeWidget;
     perfList->setObjectName(QStringLiteral("LMDPerflist"));
@@ -577,7 +607,8 @@ QWidget* MainWindow::buildDriversPage() {
     perfList->setColumnWidth(2, 60);
     calc->addWidget(perfList, 1);
 
-    m_calculatorPart = column({group("Drivers Operations", ops), group("Performance Calculator", calc)});
+    m_calculatorPart =
+        column({group("Drivers Operations", ops), group("Performance Calculator", calc)});
     m_calculatorPart->setObjectName(QStringLiteral("CalculatorPart"));
     m_calculatorPart->hide();
 
@@ -626,14 +657,14 @@ QWidget* MainWindow::buildImagesPage() {
     auto* swaps = new QVBoxLayout;
     QPushButton* teamApply = button("LMDButton11", "Apply", "Apply the team image swap");
     teamApply->setEnabled(false);
-    swaps->addLayout(row({new QLabel(QStringLiteral("Swap")), m_fields->list("LMDImgTeam1"),
-                          new QLabel(QStringLiteral("and")), m_fields->list("LMDImgTeam2"),
-                          teamApply}));
+    swaps->addLayout(
+        row({new QLabel(QStringLiteral("Swap")), m_fields->list("LMDImgTeam1"),
+             new QLabel(QStringLiteral("and")), m_fields->list("LMDImgTeam2"), teamApply}));
     QPushButton* driverApply = button("LMDButton12", "Apply", "Apply the driver image swap");
     driverApply->setEnabled(false);
-    swaps->addLayout(row({new QLabel(QStringLiteral("Swap")), m_fields->list("LMDImgDriver1"),
-                          new QLabel(QStringLiteral("and")), m_fields->list("LMDImgDriver2"),
-                          driverApply}));
+    swaps->addLayout(
+        row({new QLabel(QStringLiteral("Swap")), m_fields->list("LMDImgDriver1"),
+             new QLabel(QStringLiteral("and")), m_fields->list("LMDImgDriver2"), driverApply}));
     return scrollPage(
         column({group("Team Images", teamImages), group("Swap Images Operations", swaps)}),
         "PageImages");
@@ -660,10 +691,14 @@ QWidget* MainWindow::buildDetailsPage() {
 
 QWidget* MainWindow::buildCarshapesPage() {
     auto* ops = new QVBoxLayout;
-    auto* label1 = new QLabel(QStringLiteral("between"));
-    label1->setObjectName(QStringLiteral("Label1"));
-    auto* label2 = new QLabel(QStringLiteral("and"));
-    label2->setObjectName(QStringLiteral("Label2"));
+    // "between"/"and" or "from"/"to", as the operation chosen says.
+    CaptionLabel* label1 = m_fields->caption("Label1");
+    CaptionLabel* label2 = m_fields->caption("Label2");
+    for (CaptionLabel* l : {label1, label2}) {
+        l->setFrameShape(QFrame::NoFrame);
+        l->setAutoFillBackground(false);
+        l->setMinimumWidth(0);
+    }
     QPushButton* apply = button("LMDApply", "Apply", "Apply the team operation");
     apply->setEnabled(false);
     ops->addLayout(row({m_fields->list("LMDTeamOp")}));
@@ -707,8 +742,14 @@ void MainWindow::stateChanged() {
         m_switch->setText(QString::fromStdString(m_form.switchCaption()));
     if (m_perfsButton)
         m_perfsButton->setText(QString::fromStdString(m_form.perfsButtonCaption()));
+    auto step = [](const char* verb, const std::string& what) {
+        return what.empty() ? QString::fromLatin1(verb)
+                            : QString::fromLatin1(verb) + ' ' + messageToQt(what);
+    };
     m_undo->setEnabled(m_form.canUndo());
+    m_undo->setText(step("Undo", m_form.canUndo() ? m_form.undoName() : std::string()));
     m_redo->setEnabled(m_form.canRedo());
+    m_redo->setText(step("Redo", m_form.canRedo() ? m_form.redoName() : std::string()));
     showHighlights();
     applyGeometry();
 }
@@ -722,6 +763,10 @@ void MainWindow::redrawWanted() {
         m_redrawPending = false;
         m_glView->update();
     });
+}
+
+void MainWindow::missingTexturesWanted() {
+    m_missing->showList(m_form.editor().archive.MissingTextureList());
 }
 
 void MainWindow::showHighlights() {
@@ -779,8 +824,8 @@ void MainWindow::showStatus(const std::string& text) {
     m_status->setAccessibleName(QStringLiteral("Status: ") + s);
 }
 
-bool MainWindow::importAll() {
-    if (m_form.hasUnappliedEdits() && !m_dialogs.askYesCancel(kAskImportUnapplied))
+bool MainWindow::importAll(bool askFirst) {
+    if (askFirst && !m_form.confirmDiscardEdits())
         return true;
     const ImportResult result = m_form.importAll();
     if (result == ImportResult::Abandoned && m_form.editor().installation.gameFolder.empty()) {
@@ -796,10 +841,10 @@ void MainWindow::applyAll() {
 }
 
 void MainWindow::changeGamePath() {
-    if (m_form.hasUnappliedEdits() && !m_dialogs.askYesCancel(kAskImportUnapplied))
+    if (!m_form.confirmDiscardEdits())
         return;
     Editor& editor = m_form.editor();
-    if (!ChooseGP4Path(editor.settings, m_dialogs, editor.installation,
+    if (!ChooseGP4Path(editor.settings, editor.dialogs, editor.installation,
                        [this] { m_form.importAll(); })) {
         m_abandoned = true;
         close();
@@ -807,8 +852,7 @@ void MainWindow::changeGamePath() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!m_abandoned && m_form.hasUnappliedEdits() &&
-        !m_dialogs.askYesCancel(kAskCloseUnapplied)) {
+    if (!m_abandoned && !m_form.confirmDiscardEdits()) {
         event->ignore();
         return;
     }

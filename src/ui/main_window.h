@@ -27,13 +27,6 @@ class MissingTexturesDialog;
 // height the window leaves.
 QSize previewPanelSize(int windowWidth, int windowHeight, int pageWidth);
 
-inline constexpr const char* kAskCloseUnapplied =
-    "Some changes have not been applied to the game yet; closing loses them.\n"
-    "Close anyway?";
-inline constexpr const char* kAskImportUnapplied =
-    "Some changes have not been applied to the game yet; Import All replaces them with the "
-    "game's values.\nImport All anyway?";
-
 class MainWindow : public QMainWindow, public FormObserver {
 public:
     MainWindow(Form& form, SettingsStore& settings, UserDialogs& dialogs,
@@ -44,10 +37,12 @@ public:
     void fieldChanged(const std::string& name) override;
     void stateChanged() override;
     void redrawWanted() override;
+    void missingTexturesWanted() override;
 
     // Import All from the button or the menu: asks first when edits would be
-    // lost. Returns false when the program must end (no game).
-    bool importAll();
+    // lost (not at start-up, where there are none). Returns false when the
+    // program must end (no game).
+    bool importAll(bool askFirst = true);
     void applyAll();
     void changeGamePath();
     // The status panel: the last message of an operation.

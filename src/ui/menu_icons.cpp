@@ -54,8 +54,8 @@ QPixmap carPicture(int size) {
     p.scale(size / 48.0, size / 48.0);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(40, 40, 40));
-    for (QRect wheel : {QRect(9, 8, 7, 11), QRect(32, 8, 7, 11), QRect(8, 30, 8, 12),
-                        QRect(32, 30, 8, 12)})
+    for (QRect wheel :
+         {QRect(9, 8, 7, 11), QRect(32, 8, 7, 11), QRect(8, 30, 8, 12), QRect(32, 30, 8, 12)})
         p.drawRoundedRect(wheel, 2, 2);
     p.setBrush(QColor(200, 30, 30));
     p.drawRoundedRect(QRect(18, 4, 12, 40), 5, 5);

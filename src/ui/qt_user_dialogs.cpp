@@ -89,9 +89,4 @@ std::optional<std::uint32_t> QtUserDialogs::chooseColour(std::uint32_t preset,
     return static_cast<std::uint32_t>(chosen.rgb() & 0xFFFFFFu);
 }
 
-void QtUserDialogs::setStatus(const std::string& text) {
-    if (m_status)
-        m_status(text);
-}
-
 } // namespace pitwright

@@ -7,8 +7,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
-
 namespace pitwright {
 
 // The application title: the window's caption and the messages' caption.
@@ -25,21 +23,19 @@ QString messageLines(const std::string& text);
 class QtUserDialogs : public UserDialogs {
 public:
     void setParent(QWidget* parent) { m_parent = parent; }
-    // The window's status panel.
-    void setStatusSink(std::function<void(const std::string&)> sink) { m_status = std::move(sink); }
 
     void showMessage(const std::string& text, const std::string& caption = "") override;
     bool askYesCancel(const std::string& text, const std::string& caption = "") override;
     std::optional<FileChoice> chooseOpenFile(const FileDialogRequest& request) override;
     std::optional<FileChoice> chooseSaveFile(const FileDialogRequest& request) override;
     std::optional<std::uint32_t> chooseColour(std::uint32_t preset, std::uint32_t custom) override;
-    void setStatus(const std::string& text) override;
+    // The form keeps the status line and the window shows it from there.
+    void setStatus(const std::string&) override {}
 
 private:
     std::optional<FileChoice> chooseFile(const FileDialogRequest& request, bool save);
 
     QPointer<QWidget> m_parent;
-    std::function<void(const std::string&)> m_status;
 };
 
 } // namespace pitwright

@@ -72,8 +72,8 @@ MissingTexturesDialog::MissingTexturesDialog(QWidget* parent) : QDialog(parent) 
     m_list->setObjectName(QStringLiteral("MissingTextureList"));
     m_list->setAccessibleName(QStringLiteral("Missing textures"));
     m_list->setRootIsDecorated(false);
-    m_list->setHeaderLabels({QStringLiteral("Missing Texture Name"),
-                             QStringLiteral("Related Carshape")});
+    m_list->setHeaderLabels(
+        {QStringLiteral("Missing Texture Name"), QStringLiteral("Related Carshape")});
     m_list->setColumnWidth(0, 150);
     m_list->setColumnWidth(1, 100);
 

@@ -1,3 +1,4 @@
+#include "demo/demo_game.h"
 #include "demo/demo_models.h"
 #include "preview/bmp_decoder.h"
 #include "preview/camtextures.h"
@@ -78,7 +79,7 @@ TEST(CamTextures, TheHiPictureComesFirstAndItsEndDecidesTheFlip) {
 TEST(CamTextures, OurFolderHoldsEveryPreviewPictureAndTheCarTextures) {
     test::TempDir root;
     const fs::path dir = root / "CamTextures";
-    writeCamTextures(dir);
+    demo::writeDemoCamTextures(dir);
     for (const char* name : kPreviewTextures) {
         SCOPED_TRACE(name);
         Bytes bytes = readWholeFile(dir / name);

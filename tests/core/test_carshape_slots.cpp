@@ -73,6 +73,43 @@ TEST(CarshapeSlots, WithoutANinthCarshapeTheSlotStaysEmptyAndTheRecordKeepsItsNa
     EXPECT_EQ(set.teams[1].Slot, "Gone");
 }
 
+TEST(CarshapeSlots, SlotsFollowTheArchiveOrTheRecordsWithoutOne) {
+    TempDir dir;
+    writeArchive(dir / "cars.wad", tenCarshapes());
+    const TeamSet set = teamsOn({"ferrari", "Gone", "Ferrari", "Ferrari", "Ferrari", "Ferrari",
+                                 "Ferrari", "Ferrari", "Ferrari", "Ferrari", "Ferrari"});
+    FakeDialogs dialogs;
+    CarArchive archive;
+    CarshapeSlots slots;
+
+    // No index: the slots show the records' names, and any name goes.
+    selectSlots(set, archive, slots, dialogs);
+    EXPECT_EQ(slots.text[0], "ferrari");
+    EXPECT_EQ(slots.text[1], "Gone");
+    EXPECT_TRUE(slotOffers(archive, "Gone"));
+
+    // Names not read: the slots keep what they showed.
+    TeamSet unread = set;
+    unread.teams[0].Slot.clear();
+    selectSlots(unread, archive, slots, dialogs);
+    EXPECT_EQ(slots.text[1], "Gone");
+
+    ASSERT_TRUE(archive.BuildIndex(dir / "cars.wad", 1, dialogs));
+    selectSlots(set, archive, slots, dialogs);
+    EXPECT_EQ(slots.text[0], "Ferrari");
+    EXPECT_EQ(slots.text[1], "Jaguar");
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{kReplacedByJaguar});
+    EXPECT_TRUE(slotOffers(archive, "Ferrari"));
+    EXPECT_FALSE(slotOffers(archive, "ferrari")); // the list's spelling only
+    EXPECT_FALSE(slotOffers(archive, "Gone"));
+
+    // A team file takes what the slots show; the records keep their names.
+    const TeamSet saved = withSlotTexts(set, slots);
+    EXPECT_EQ(saved.teams[1].Slot, "Jaguar");
+    EXPECT_EQ(saved.teams[0].Slot, "Ferrari");
+    EXPECT_EQ(set.teams[1].Slot, "Gone");
+}
+
 TEST(CarshapeSlots, YearOrderLabels) {
     using Labels = std::array<std::string, kTeamCount>;
     EXPECT_EQ(yearOrderLabels(0),

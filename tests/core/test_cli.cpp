@@ -1,5 +1,7 @@
 // The command line as a user runs it: a demo game, dump, and apply with
 // changes that must be refused before any game file is touched.
+#include "editor/form_fields.h"
+#include "game/state_file.h"
 #include "io/file_io.h"
 #include "support/temp_dir.h"
 
@@ -274,4 +276,204 @@ TEST_F(Cli, PictureCallsFindTheirPicturesBesideTheProgram) {
     EXPECT_NE(tail.find("glCallList(13)\nglCallList(4)\n"), std::string::npos);
 
     EXPECT_NE(run("picture-calls " + gameArg() + " --team 11").status, 0);
+}
+
+TEST_F(Cli, PerfNeverPrintsANegativeGap) {
+    // Driver 0 has the best qualifying ability, his team 13 hp too little:
+    // the fastest value is 0.31349, whose written form once gave -0.001.
+    nlohmann::json edits;
+    for (int t = 0; t < 11; ++t)
+        edits["teams"][std::to_string(t)] = {{"PQ", t == 0 ? 787 : 800}, {"PR", 800}};
+    for (int d = 0; d < 22; ++d)
+        edits["drivers"][std::to_string(d)] = {{"QA", d == 0 ? 16135 : 16000}, {"RA", 16000}};
+    writeChanges(edits.dump());
+    ASSERT_EQ(run("apply " + gameArg() + " --set " + changes.string()).status, 0);
+    CliRun r = run("perf " + gameArg() + " 2>/dev/null");
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.find('-'), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "aldo verrani;0.000;0.000");
+}
+
+TEST_F(Cli, CarshapesAndImagesPagesRunHeadless) {
+    // A slot pick and a season order.
+    auto j = dumpJson(gameArg() + " --slot 3,falcon --season-order 2003");
+    EXPECT_EQ(j["teams"][3]["Slot"], "Falcon");
+    EXPECT_EQ(j["season_order"], "2003 Order");
+    EXPECT_EQ(j["slot_labels"][1], "Williams");
+    EXPECT_EQ(j["slot_labels"][10], "");
+    EXPECT_NE(run("dump " + gameArg() + " --slot 3,nowhere").status, 0);
+    EXPECT_NE(run("dump " + gameArg() + " --season-order 2005").status, 0);
+    // dump's output goes back through --set unchanged.
+    writeChanges(j.dump());
+    EXPECT_EQ(run("apply " + gameArg() + " --set " + changes.string()).status, 0);
+
+    // The pictures follow the recorded swaps before anything is applied.
+    auto pictures = [&](const std::string& args, const std::string& out) {
+        const fs::path folder = tmp / out;
+        EXPECT_EQ(run("pictures " + gameArg() + " " + args + " " + folder.string()).status, 0);
+        return std::array<Bytes, 3>{readWholeFile(folder / "first_driver.bmp"),
+                                    readWholeFile(folder / "second_driver.bmp"),
+                                    readWholeFile(folder / "grid_car.bmp")};
+    };
+    const auto team0 = pictures("--team 0", "t0");
+    const auto team1 = pictures("--team 1", "t1");
+    EXPECT_NE(team0, team1);
+    EXPECT_EQ(pictures("--team 0 --swap-images 0,1", "s01"), team1);
+    const auto ownPortraits = pictures("--team 0 --swap-images 0,0", "s00");
+    EXPECT_EQ(ownPortraits[0], team0[1]);
+    EXPECT_EQ(ownPortraits[2], team0[2]);
+    EXPECT_EQ(pictures("--team 0 --swap-portraits 0,2", "p02")[0], team1[0]);
+    // Another display folder ("Change Images Path") shows its own pictures.
+    fs::copy(game / "MenuData/PC/GP2001/images", tmp / "other");
+    fs::copy_file(game / "MenuData/PC/GP2001/images/193.gpi", tmp / "other/33.gpi",
+                  fs::copy_options::overwrite_existing);
+    EXPECT_EQ(pictures("--team 0 --gpi-path " + (tmp / "other").string(), "g")[0], team1[0]);
+}
+
+TEST_F(Cli, ATeamFileSavedWithASelectionCarriesOnlyThat) {
+    writeChanges(R"({"teams": {"3": {"HP": [12, -4], "AC": [1, 2, 3]}, "5": {"HP": [7, 7]}}})");
+    ASSERT_EQ(run("apply " + gameArg() + " --set " + changes.string()).status, 0);
+    const fs::path file = tmp / "sel.car";
+    ASSERT_EQ(run("export " + gameArg() + " " + file.string() + " --select CB32,CBCam1").status, 0);
+    EXPECT_EQ(fileSizeOf(file), 20u + 20 + 8);
+    EXPECT_NE(run("export " + gameArg() + " " + file.string() + " --select CB38").status, 0);
+    EXPECT_NE(run("export " + gameArg() + " " + (tmp / "x.cam").string() + " --select none").status,
+              0);
+
+    const fs::path fresh = tmp / "fresh";
+    ASSERT_EQ(run("make-demo-game " + fresh.string()).status, 0);
+    const auto before = dumpJson("--game " + fresh.string());
+    const auto after = dumpJson("--game " + fresh.string() + " --team-file " + file.string());
+    EXPECT_EQ(after["teams"][3]["HP"], nlohmann::json::array({12, -4}));
+    EXPECT_EQ(after["teams"][3]["AC"], before["teams"][3]["AC"]);
+    EXPECT_EQ(after["teams"][5]["HP"], before["teams"][5]["HP"]);
+}
+
+// A text pasted into a field reaches the game as the same value given in a
+// changes file does.
+TEST_F(Cli, FieldLandsAsTheChangesFileWritesIt) {
+    const fs::path twin = tmp / "twin";
+    ASSERT_EQ(run("make-demo-game " + twin.string()).status, 0);
+    CliRun a = run("apply " + gameArg() +
+                   " --field LMDHP23=-7 --field LMDEW4=3.3 --field LMDEdit42=17 --field "
+                   "LMDQA5=900 --field LMDTN2=zeta --field PanelAC1=#000000 --field UpDown13=7");
+    ASSERT_EQ(a.status, 0) << a.out;
+    writeChanges(R"({"teams": {"3": {"HP": [-26, -7]}, "4": {"EW": [3.3, -13]},
+                     "2": {"TN": "zeta"}, "1": {"AC": [1, 1, 1], "CG": 7}},
+                     "drivers": {"5": {"QA": 900}}, "cameras": {"2": {"Pitch": 17}}})");
+    CliRun b = run("apply --game " + twin.string() + " --set " + changes.string());
+    ASSERT_EQ(b.status, 0) << b.out;
+    for (const char* file : {"GP4.exe", "f1gstate.sav", "cars.wad"})
+        EXPECT_EQ(readWholeFile(game / file), readWholeFile(twin / file)) << file;
+}
+
+// A bulk change below 0 shows the sum in the entry; the data keep its low 16 bits.
+TEST_F(Cli, ChangeDriversShowsThePlainSums) {
+    auto j =
+        dumpJson(gameArg() +
+                 " --form --field LMDQA0=5 --change-drivers ability,qualify,-6 --defaults cameras");
+    EXPECT_EQ(j["form"]["fields"]["LMDQA0"], "-1");
+    EXPECT_EQ(j["drivers"][0]["QA"], 65535);
+}
+
+TEST_F(Cli, FieldRulesAndDumpForm) {
+    CliRun r = run("dump " + gameArg() +
+                   " --form --field LMDEdit32=5 --field LMDHP23=-7 --field LMDEdit105=1.5 2>&1");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string message = "message: '1.5' n'est pas une valeur entière correcte\n";
+    ASSERT_EQ(r.out.substr(0, message.size()), message);
+    auto j = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+    const auto& f = j["form"];
+    EXPECT_EQ(f["fields"]["LMDEdit32"], "5");
+    EXPECT_EQ(f["fields"]["LMDHP23"], "-7");
+    EXPECT_EQ(f["fields"].size(), formFields().size());
+    EXPECT_EQ(f["previewed_team"], 3); // the helmet of team 3 selected it
+    EXPECT_EQ(f["last_camera_field"], "LMDEdit105");
+    EXPECT_EQ(f["camera_code"], 105);
+    EXPECT_EQ(f["quick_camera"], 0);
+    EXPECT_EQ(f["chase_side"], "Rear");
+    EXPECT_EQ(f["invalid"]["LMDEdit105"], "'1.5' n'est pas une valeur entière correcte");
+    EXPECT_FLOAT_EQ(f["preview"]["helmet"][1].get<float>(), -0.07f);
+    EXPECT_EQ(j["teams"][3]["HP"][1], -7);
+    EXPECT_EQ(j["cameras"][2]["Dir"], 5);
+
+    const Bytes exeBefore = readWholeFile(game / "GP4.exe");
+    CliRun a = run("apply " + gameArg() + " --field LMDEdit105=1.5");
+    EXPECT_NE(a.status, 0);
+    EXPECT_EQ(readWholeFile(game / "GP4.exe"), exeBefore);
+    EXPECT_EQ(run("dump " + gameArg() + " --field Panel46=x").status, 3);
+    EXPECT_EQ(run("dump " + gameArg() + " --field NoSuchField=1").status, 3);
+}
+
+// Whatever stops a command, it ends with a message and a non-zero exit.
+TEST_F(Cli, EveryFailureEndsWithAMessage) {
+    const fs::path plain = tmp / "plain";
+    std::ofstream(plain) << "not a folder";
+    fs::remove(game / "cars.wad");
+    const std::string cases[] = {
+        "make-camtextures " + (plain / "CamTextures").string(),
+        "make-demo-game " + (plain / "game").string(),
+        "delete-carshape " + gameArg() + " Ferrari",
+        "wad-list " + gameArg(),
+    };
+    for (const std::string& args : cases) {
+        CliRun r = run(args);
+        EXPECT_NE(r.status, 0) << args;
+        const std::size_t last = r.out.rfind('\n', r.out.size() - 2);
+        EXPECT_EQ(r.out.compare(last == std::string::npos ? 0 : last + 1, 9, "message: "), 0)
+            << args << "\n"
+            << r.out;
+    }
+}
+
+TEST_F(Cli, NamesAreWindows1252InTheGameAndUnicodeInJson) {
+    const fs::path state = game / "f1gstate.sav";
+    const std::size_t names = 97044; // driver names, 24 bytes each
+    {
+        std::fstream f(state, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(names));
+        f.write("R\xE4ikk\xF6nen \x80\x81\0\0\0\0\0\0\0\0\0\0\0\0\0", 24);
+    }
+    UpdateStateChecksum(state);
+    CliRun d = run("dump " + gameArg() + " 2>/dev/null");
+    ASSERT_EQ(d.status, 0) << d.out;
+    auto j = nlohmann::json::parse(d.out);
+    EXPECT_EQ(j["drivers"][0]["DN"], "R\xC3\xA4ikk\xC3\xB6nen \xE2\x82\xAC\xC2\x81");
+    // The form's texts too, and a name pasted into a field goes in as 8-bit text.
+    CliRun f = run("dump " + gameArg() + " --form --field LMDDN2=H\xC3\xA4kkinen 2>/dev/null");
+    ASSERT_EQ(f.status, 0) << f.out;
+    auto jf = nlohmann::json::parse(f.out);
+    EXPECT_EQ(jf["form"]["fields"]["LMDDN0"], j["drivers"][0]["DN"]);
+    EXPECT_EQ(jf["drivers"][2]["DN"], "H\xC3\xA4kkinen");
+
+    // The dump fed back unchanged keeps every byte of the name; a new name
+    // goes in as the game's 8-bit text.
+    std::ofstream(changes) << d.out;
+    ASSERT_EQ(run("apply " + gameArg() + " --set " + changes.string()).status, 0);
+    writeChanges(R"({"drivers": {"1": {"DN": "H\u00e4kkinen"}}})");
+    ASSERT_EQ(run("apply " + gameArg() + " --set " + changes.string()).status, 0);
+    Bytes bytes = readWholeFile(state);
+    EXPECT_EQ(std::string(bytes.begin() + names, bytes.begin() + names + 14),
+              std::string("R\xE4ikk\xF6nen \x80\x81\0", 14));
+    EXPECT_EQ(std::string(bytes.begin() + names + 24, bytes.begin() + names + 33),
+              std::string("H\xE4kkinen\0", 9));
+
+    writeChanges(R"({"teams": {"2": {"TN": "\u03a9mega"}}})");
+    CliRun refused = run("apply " + gameArg() + " --set " + changes.string());
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_NE(refused.out.find("teams[2].TN"), std::string::npos) << refused.out;
+    EXPECT_EQ(readWholeFile(state), bytes);
+}
+
+TEST_F(Cli, RestorePutsTheOriginalsBack) {
+    const Bytes exe = readWholeFile(game / "GP4.exe");
+    const Bytes state = readWholeFile(game / "f1gstate.sav");
+    writeChanges(R"({"chase": [10, 20], "drivers": {"0": {"DN": "Someone"}}})");
+    ASSERT_EQ(run("apply " + gameArg() + " --set " + changes.string()).status, 0);
+    ASSERT_NE(readWholeFile(game / "GP4.exe"), exe);
+    CliRun r = run("restore " + gameArg());
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("The original files have been put back."), std::string::npos);
+    EXPECT_EQ(readWholeFile(game / "GP4.exe"), exe);
+    EXPECT_EQ(readWholeFile(game / "f1gstate.sav"), state);
 }

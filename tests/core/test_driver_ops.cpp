@@ -18,6 +18,7 @@ TEST(DriverOps, SwapMovesThePersonButNotTheSeat) {
     PerfList list;
     state.selection = {0, 3, 5, 6};
     TeamImages images;
+    FakeDialogs dialogs;
     ASSERT_TRUE(swapDrivers(s, state, list, 0, 3, images));
     for (auto [to, from] : {std::pair{0, 3}, std::pair{3, 0}}) {
         const DriverRecord& now = s.drivers[to];
@@ -39,10 +40,17 @@ TEST(DriverOps, SwapMovesThePersonButNotTheSeat) {
     EXPECT_EQ(state.selection, (std::array<int, 4>{0, 3, 5, 6}));
     ASSERT_EQ(list.rows.size(), 22u);
 
+    // A number typed into an entry is taken at once, so a swap's refill
+    // moves it with its driver instead of bringing back the old number.
+    ASSERT_TRUE(enterDriverValue(s, state, 3, DriverField::NB, "77", dialogs));
+    ASSERT_TRUE(swapDrivers(s, state, list, 3, 0, images));
+    EXPECT_EQ(s.drivers[0].NB, 77);
+    EXPECT_EQ(s.drivers[3].NB, before.drivers[3].NB);
+
     // A driver with himself, or one out of range: nothing at all.
     EXPECT_FALSE(swapDrivers(s, state, list, 4, 4, images));
     EXPECT_FALSE(swapDrivers(s, state, list, 4, 22, images));
-    EXPECT_EQ(images.pending.size(), 1u);
+    EXPECT_EQ(images.pending.size(), 2u);
 }
 
 TEST(DriverOps, BulkChangeTouchesTheChosenValuesOnly) {

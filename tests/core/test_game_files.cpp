@@ -174,29 +174,30 @@ TEST_F(DemoGame, BuildBytesPickTheLayout) {
     EXPECT_EQ(editor.set.teams[0].Slot, "Ferrari");
 }
 
-TEST_F(DemoGame, UnknownBuildReadsLayoutBButNoNamesAndKeepsTheirBytes) {
+TEST_F(DemoGame, UnknownBuildIsShownAsLayoutBButNeverWritten) {
     makeGame(0);
     pokeFile(exe(), kBuildByteOffset, {70});
-    Bytes before = readWholeFile(exe());
+    const auto before = snapshotFiles(dir);
     ASSERT_EQ(Import(editor), ImportResult::Done);
     EXPECT_EQ(editor.layout.letter(), 'B');
     EXPECT_TRUE(contains(dialogs.messages, kMsgUnknownVersion));
+    EXPECT_TRUE(std::any_of(dialogs.messages.begin(), dialogs.messages.end(), [](auto& m) {
+        return m.find("GP4.exe") != std::string::npos &&
+               m.find("312 holds 70") != std::string::npos;
+    }));
     EXPECT_EQ(editor.set.teams[0].Slot, "");
     EXPECT_EQ(editor.set.cameras.chase[0], -768);
-    editor.set.teams[1].TT = 1;
-    editor.slots.text[2] = "Falcon"; // a name this build does not hold where we look
-    editor.set.cameras.chase[0] = -700;
-    ASSERT_TRUE(ExportClick(editor));
-    Bytes after = readWholeFile(exe());
-    const auto& o = kLayoutB;
-    // The tables are written, but names and the brand string stay untouched.
-    EXPECT_EQ(loadU16(after.data() + o.chase1), static_cast<std::uint16_t>(-1400));
-    EXPECT_TRUE(std::equal(before.begin() + o.carshapeNames, before.begin() + o.carshapeNames + 352,
-                           after.begin() + o.carshapeNames));
-    EXPECT_TRUE(std::equal(before.begin() + 2352536, before.begin() + 2352536 + 16,
-                           after.begin() + 2352536));
-    EXPECT_TRUE(std::equal(before.begin() + 2353176, before.begin() + 2353176 + 16,
-                           after.begin() + 2353176));
+    // Neither a no-op nor an edited apply writes anything, originals included.
+    for (bool edit : {false, true}) {
+        if (edit)
+            editor.set.cameras.chase[0] = -700;
+        dialogs.messages.clear();
+        EXPECT_FALSE(ExportClick(editor));
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_NE(dialogs.messages[0].find("GP4.exe"), std::string::npos);
+        EXPECT_NE(dialogs.messages[0].find("nothing was written"), std::string::npos);
+        EXPECT_EQ(snapshotFiles(dir), before);
+    }
 }
 
 TEST_F(DemoGame, SwitchWordsDecideRecognition) {

@@ -1,5 +1,6 @@
-#include "model/group_defaults.h"
+#include "editor/group_defaults.h"
 
+#include "app/settings_store.h"
 #include "model/defaults.h"
 #include "support/fake_dialogs.h"
 #include "support/sample_set.h"
@@ -40,6 +41,26 @@ TEST(GroupDefaults, CamerasDependOnWhetherTheExecutableWasRead) {
         EXPECT_EQ(s.cameras.chase, (std::array<int, 2>{-768, 192}));
         EXPECT_EQ(s.cameras.virtualCam[0], "69");
         EXPECT_EQ(dialogs.statuses, std::vector<std::string>{kStatusDefaultCameras});
+    }
+}
+
+// The editor's context reads the executable's layout byte: only a byte read
+// and not 0 counts as read, so build 0 keeps camera 4's Z of a fresh start.
+TEST(GroupDefaults, EditorContextTakesCameraFourFromTheLayoutByte) {
+    struct Case {
+        std::optional<std::uint8_t> buildByte; // nullopt: no executable read
+        int cam4Z;
+    };
+    for (const Case c : {Case{std::nullopt, 26}, Case{0, 26}, Case{102, -20}, Case{71, -20}}) {
+        MemorySettingsStore settings;
+        FakeDialogs dialogs;
+        Editor editor(settings, dialogs);
+        editor.set = sampleTeamSet();
+        if (c.buildByte)
+            editor.layout = ExeLayout::fromBuildByte(*c.buildByte);
+        applyDefaults(DefaultGroup::Cameras, editor);
+        EXPECT_EQ(editor.set.cameras.records[Defaults::kCamera4Record].v[CamZ], c.cam4Z)
+            << (c.buildByte ? int(*c.buildByte) : -1);
     }
 }
 
@@ -144,6 +165,8 @@ TEST(GroupDefaults, DefaultAllResetsEveryGroupAndDropsImageSwaps) {
     ctx.defaultTyrePositions = [&] { ++tyreResets; };
     applyDefaults(DefaultGroup::All, ctx);
     EXPECT_TRUE(images.pending.empty());
+    // No file will be exchanged, so the Images page shows them as they are.
+    EXPECT_EQ(images.names, kFixedImageNames);
     EXPECT_EQ(tyreResets, 1);
     EXPECT_EQ(dialogs.statuses.back(), kStatusDefaultAll);
     EXPECT_EQ(s.teams[1].TT, 2); // default brands

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace pitwright;
 
 namespace {
@@ -62,6 +64,52 @@ TEST(PerfCalc, GapsFromPowerAndAbility) {
     EXPECT_EQ(list.rows[1], "d0;0.000;1.166");
 }
 
+TEST(PerfCalc, GapsAreDifferencesOfTheWrittenValues) {
+    // Driver 0 has the best ability but a team 13 hp short: his value is
+    // 0.31349 (written 0.314), the rest of the field 0.31487 (0.315). Taking
+    // the base off inside the formula gave him -0.00051, written -0.001.
+    TeamSet s = equalField();
+    s.teams[0].PQ -= 13;
+    s.drivers[0].QA += 135;
+    PerfList list;
+    ASSERT_TRUE(PerfCalc(s, list));
+    EXPECT_EQ(list.rows[0], "d0;0.000;0.000");
+    EXPECT_EQ(list.rows[1], "d2;0.001;0.000");
+    EXPECT_EQ(list.rows[21], "d1;0.314;0.000"); // both short: 0.62835, written 0.628
+}
+
+TEST(PerfCalc, NoSeasonGivesANegativeGap) {
+    std::uint32_t seed = 12345;
+    auto next = [&](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
+    };
+    PerfList list;
+    for (int season = 0; season < 300; ++season) {
+        TeamSet s = equalField();
+        for (auto& t : s.teams) {
+            t.PQ = 780 + next(120);
+            t.PR = 780 + next(120);
+        }
+        for (auto& d : s.drivers) {
+            d.QA = 14000 + next(2000);
+            d.RA = 14000 + next(2000);
+        }
+        for (int mode : {kSortByQualify, kSortByRace}) {
+            list.sortMode = mode;
+            ASSERT_TRUE(PerfCalc(s, list));
+            const std::string& first = list.rows[0];
+            const std::size_t gap = mode == kSortByQualify ? 1 : 2;
+            std::string sorted = first;
+            for (std::size_t i = 0; i < gap; ++i)
+                sorted = sorted.substr(sorted.find(';') + 1);
+            EXPECT_EQ(sorted.substr(0, sorted.find(';')), "0.000") << "season " << season;
+            for (const std::string& row : list.rows)
+                EXPECT_EQ(row.find('-'), std::string::npos) << "season " << season << ": " << row;
+        }
+    }
+}
+
 TEST(PerfCalc, SortKeepsDriverOrderForEqualGaps) {
     TeamSet s = equalField();
     s.drivers[2].QA -= 500;  // team 1
@@ -82,6 +130,25 @@ TEST(PerfCalc, SortKeepsDriverOrderForEqualGaps) {
     list.sortMode = 3;
     ASSERT_TRUE(PerfCalc(s, list));
     EXPECT_TRUE(list.rows.empty());
+}
+
+TEST(PerfCalc, HeaderClicksAndCopiedText) {
+    const int cases[][3] = {// section, mode before, mode after
+                            {0, kSortByRace, kSortByRace},
+                            {0, kSortByQualify, kSortByQualify},
+                            {1, kSortByRace, kSortByQualify},
+                            {2, kSortByQualify, kSortByRace}};
+    for (const auto& c : cases)
+        EXPECT_EQ(sortModeForHeaderClick(c[0], c[1]), c[2]) << c[0] << " " << c[1];
+
+    // A name may hold spaces or a ";"; only the column separators become tabs.
+    TeamSet s = equalField();
+    s.drivers[0].DN = "aldo;verrani";
+    PerfList list;
+    ASSERT_TRUE(PerfCalc(s, list));
+    const std::string text = perfListText(list);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 22);
+    EXPECT_EQ(text.substr(0, text.find('\n', 0) + 1), "aldo;verrani\t0.000\t0.000\n");
 }
 
 TEST(PerfCalc, RatioTextsThatGiveNoNumberKeepTheList) {

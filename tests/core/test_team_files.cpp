@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 using namespace pitwright;
 using pitwright::test::FakeDialogs;
@@ -40,6 +41,12 @@ void expectTeamFileValuesEqual(const TeamSet& a, const TeamSet& b) {
     EXPECT_EQ(a.TP, b.TP);
     EXPECT_EQ(a.cockpit.SW, b.cockpit.SW);
     EXPECT_EQ(a.cockpit.DB, b.cockpit.DB);
+}
+
+void putF32At(Bytes& out, std::size_t at, float v) {
+    Bytes f;
+    putF32(f, v);
+    std::copy(f.begin(), f.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void putI16(Bytes& out, int v) {
@@ -117,12 +124,102 @@ TEST(SaveMasks, SelectionBoxesGiveTheMaskBits) {
     EXPECT_TRUE(sel.allCameras());
 }
 
+TEST(SaveSelection, BoxesByNameGiveTheirMaskBits) {
+    struct Case {
+        const char* box;
+        SaveMasks masks;
+    };
+    const Case cases[] = {
+        {"CBCam1", {.cameras = 1 << 0}},
+        {"CBCam2", {.cameras = 1 << 11}},
+        {"CBCam3", {.cameras = 1 << 2}},
+        {"CBCam11", {.cameras = 1 << 10}},
+        {"CBCam12", {.cameras = 1 << 1}},
+        {"CBCam13", {.global = kGlobalChase}},
+        {"CB1", {.tcam = 1 << 0}},
+        {"CB12", {.helmets = 1 << 1}},
+        {"CB23", {.wheels = 1 << 2}},
+        {"CB34", {.arms = 1 << 3}},
+        {"CB45", {.rims = 1 << 4}},
+        {"CB96", {.brands = 1 << 9}},
+        {"CB107", {.carshapes = 1 << 10}},
+        {"CBSTWheel", {.global = kGlobalSteeringWheel}},
+        {"CBDash", {.global = kGlobalDashboard}},
+        {"CBTyres", {.global = kGlobalTyres}},
+    };
+    for (const Case& c : cases) {
+        SaveSelection sel;
+        sel.click(c.box, true);
+        EXPECT_TRUE(sel.checked(c.box)) << c.box;
+        EXPECT_EQ(sel.masks(), c.masks) << c.box;
+    }
+    EXPECT_EQ(saveSelectionBoxes().size(), 14u + 11 * 8 + 3);
+    EXPECT_EQ(findSaveBox("CB47")->label, "Save team 4 carshape name");
+    EXPECT_EQ(findSaveBox("CB18"), nullptr); // columns run 1..7
+    SaveSelection sel;
+    EXPECT_THROW(sel.click("CB18", true), std::out_of_range);
+    EXPECT_THROW((void)sel.checked("CBCam15"), std::out_of_range);
+}
+
+TEST(SaveSelection, AllBoxesFollowTheirBoxesAndSetThem) {
+    SaveSelection sel;
+    EXPECT_EQ(sel.toggleCaption(), kSelectAllCaption);
+    sel.show(); // the first showing after an import ticks everything
+    EXPECT_EQ(sel.toggleCaption(), kUnselectAllCaption);
+    EXPECT_EQ(sel.masks(), SaveMasks::all());
+
+    // One camera unticked: "All" goes, the other boxes stay.
+    sel.click("CBCam5", false);
+    EXPECT_FALSE(sel.checked("CBCam14"));
+    EXPECT_TRUE(sel.checked("CBCam4"));
+    EXPECT_TRUE(sel.checked("CBCam13"));
+    // Ticked again with "Chases" off: "All" only comes back with "Chases".
+    sel.click("CBCam13", false);
+    sel.click("CBCam5", true);
+    EXPECT_FALSE(sel.checked("CBCam14"));
+    sel.click("CBCam13", true);
+    EXPECT_TRUE(sel.checked("CBCam14"));
+    sel.click("CBCam14", false);
+    for (int i = 1; i <= 13; ++i)
+        EXPECT_FALSE(sel.checked("CBCam" + std::to_string(i))) << i;
+
+    // A row's "All" sets its seven boxes; one unticked unticks that "All" only.
+    sel.click("CBA41", false);
+    EXPECT_EQ(sel.masks().helmets, 0x07FF & ~(1 << 4));
+    sel.click("CBA41", true);
+    sel.click("CB43", false);
+    EXPECT_FALSE(sel.checked("CBA41"));
+    EXPECT_TRUE(sel.checked("CB42"));
+    EXPECT_TRUE(sel.checked("CBA31"));
+    EXPECT_EQ(sel.masks().wheels, 0x07FF & ~(1 << 4));
+
+    // The toggle pressed twice ticks everything, whatever was ticked before.
+    sel.click("CBDash", false);
+    sel.toggle();
+    EXPECT_EQ(sel.masks(), SaveMasks{});
+    EXPECT_EQ(sel.toggleCaption(), kSelectAllCaption);
+    sel.click("CB11", true);
+    sel.toggle();
+    EXPECT_EQ(sel.masks(), SaveMasks::all());
+    EXPECT_TRUE(sel.checked("CBCam14"));
+    EXPECT_TRUE(sel.checked("CBA101"));
+
+    // Ticks persist between showings until the next import asks again.
+    sel.click("CBTyres", false);
+    sel.show();
+    EXPECT_FALSE(sel.checked("CBTyres"));
+    sel.selectAtNextShow = true;
+    sel.show();
+    EXPECT_TRUE(sel.checked("CBTyres"));
+}
+
 TEST(TeamFile, EverythingSelectedRoundTrips) {
     TeamSet source = sampleTeamSet();
     source.teams[1].TT = 2;
     Bytes file = teamFileBytes(source, SaveMasks::all());
     EXPECT_EQ(file.size(),
               20u + 12 * 20 + 4 + 11 * (4 + 8 + 8 + 4 + 4 + 4) + 48 + 12 + 12 + 11 * 32);
+    EXPECT_EQ(file.size(), kMaxTeamFileSize); // no team file is larger
     EXPECT_EQ(words(file, 0, 10),
               (std::vector<std::uint16_t>{4, 0x0FFF, 0x07FF, 0x07FF, 0x07FF, 0x07FF, 0x07FF, 0x0F,
                                           0x07FF, 0x07FF}));
@@ -165,6 +262,41 @@ TEST(TeamFile, TeamItemsRunHighestFirstButCarshapesLowestFirst) {
     r.skip(4);
     EXPECT_EQ(carshapeFromField(r.fixedString(32)), "Shape2");
     EXPECT_EQ(carshapeFromField(r.fixedString(32)), "Shape7");
+}
+
+TEST(TeamFile, AnyCarriedCarshapeNameSelectsTheSlots) {
+    struct Case {
+        const char* label;
+        std::uint16_t mask;
+        std::array<const char*, 2> names; // teams 0 and 5 in the file
+        bool select;
+        std::optional<std::string> preview;
+        std::array<const char*, 2> after; // teams 0 and 5 after loading
+    };
+    const Case cases[] = {
+        {"no names", 0, {"A", "B"}, false, std::nullopt, {"Old0", "Old5"}},
+        {"team 0 only", 1 << 0, {"A", "B"}, true, "A", {"A", "Old5"}},
+        {"team 5 only", 1 << 5, {"A", "B"}, true, std::nullopt, {"Old0", "B"}},
+        {"team 0 empty", (1 << 0) | (1 << 5), {"", "B"}, true, std::nullopt, {"Old0", "B"}},
+        {"all empty", (1 << 0) | (1 << 5), {"", ""}, false, std::nullopt, {"Old0", "Old5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TeamSet source;
+        source.teams[0].Slot = c.names[0];
+        source.teams[5].Slot = c.names[1];
+        Bytes file = teamFileBytes(source, {.carshapes = c.mask});
+        TeamSet target;
+        target.teams[0].Slot = "Old0";
+        target.teams[5].Slot = "Old5";
+        FakeDialogs dialogs;
+        TeamFileLoad result = loadTeamFile(file, "shapes.car", target, dialogs);
+        ASSERT_TRUE(result.loaded);
+        EXPECT_EQ(result.selectCarshapes, c.select);
+        EXPECT_EQ(result.previewCarshape, c.preview);
+        EXPECT_EQ(target.teams[0].Slot, c.after[0]);
+        EXPECT_EQ(target.teams[5].Slot, c.after[1]);
+    }
 }
 
 TEST(TeamFile, CockpitYIsStoredFiveLowerAndComesBack) {
@@ -242,15 +374,20 @@ TEST(TeamFile, OldLayoutTakesCockpitOnlyAtFiveHundredEightyBytes) {
     }
 }
 
-TEST(TeamFile, OldLayoutWhoseFirstXIsThreeOrFourReadsAsVersioned) {
-    Bytes file = oldLayoutFile(3, false);
-    TeamSet target;
-    FakeDialogs dialogs;
-    TeamFileLoad result = loadTeamFile(file, "old3.car", target, dialogs);
-    EXPECT_EQ(result.version, 3);
+TEST(TeamFile, OldLayoutWhoseFirstXIsThreeOrFourStillReadsAsOld) {
+    for (int firstX : {3, 4}) {
+        Bytes file = oldLayoutFile(firstX, firstX == 4);
+        TeamSet target;
+        FakeDialogs dialogs;
+        TeamFileLoad result = loadTeamFile(file, "old.car", target, dialogs);
+        ASSERT_TRUE(result.loaded) << firstX;
+        EXPECT_EQ(result.version, 0);
+        EXPECT_EQ(target.cameras.records[0].v[CamX], firstX);
+        EXPECT_EQ(target.teams[4].TT, 0);
+    }
 }
 
-TEST(TeamFile, ShortOrEmptyFileNamesTheFileAndKeepsWhatWasApplied) {
+TEST(TeamFile, ShortOrEmptyFileNamesTheFileAndAppliesNothing) {
     TeamSet source = sampleTeamSet();
     Bytes whole = teamFileBytes(source, {.cameras = 1 << 2, .helmets = 0x07FF});
     Bytes cut(whole.begin(), whole.end() - 3);
@@ -261,9 +398,7 @@ TEST(TeamFile, ShortOrEmptyFileNamesTheFileAndKeepsWhatWasApplied) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_NE(dialogs.messages[0].find("short.car"), std::string::npos);
     EXPECT_TRUE(dialogs.statuses.empty());
-    EXPECT_EQ(target.cameras.records[2].v, source.cameras.records[2].v);
-    EXPECT_EQ(target.teams[10].HP, source.teams[10].HP); // read before the cut
-    EXPECT_EQ(target.teams[0].HP, (YZ<int>{}));
+    expectTeamFileValuesEqual(TeamSet{}, target);
 
     for (std::size_t size : {0u, 1u, 7u, 300u, 555u}) {
         Bytes file = oldLayoutFile(20, false);
@@ -278,7 +413,7 @@ TEST(TeamFile, ShortOrEmptyFileNamesTheFileAndKeepsWhatWasApplied) {
     }
 }
 
-TEST(TeamFile, BrandOutOfRangeKeepsTheTeamsBrandWithOneMessage) {
+TEST(TeamFile, BrandOutOfRangeRefusesTheWholeFile) {
     Bytes file;
     putU16(file, 4);
     for (int i = 0; i < 9; ++i)
@@ -289,26 +424,73 @@ TEST(TeamFile, BrandOutOfRangeKeepsTheTeamsBrandWithOneMessage) {
     TeamSet target = sampleTeamSet();
     target.teams[0].TT = 0;
     target.teams[7].TT = 1;
+    const TeamSet before = target;
     FakeDialogs dialogs;
-    ASSERT_TRUE(loadTeamFile(file, "brands.car", target, dialogs).loaded);
-    EXPECT_EQ(target.teams[0].TT, 0);
-    EXPECT_EQ(target.teams[1].TT, 2);
-    EXPECT_EQ(target.teams[7].TT, 1);
-    EXPECT_EQ(target.teams[3].TT, 1);
+    ASSERT_FALSE(loadTeamFile(file, "brands.car", target, dialogs).loaded);
+    expectTeamFileValuesEqual(before, target);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_NE(dialogs.messages[0].find("brands.car"), std::string::npos);
-    EXPECT_NE(dialogs.messages[0].find("team(s) 0, 7 "), std::string::npos);
+    EXPECT_NE(dialogs.messages[0].find("team 7 is -1"), std::string::npos);
 }
 
-TEST(TeamFile, MaskBitsBeyondTheItemsAreIgnored) {
-    Bytes file = teamFileBytes(sampleTeamSet(), {.helmets = 1});
-    storeU16(&file[2], 0xF000);  // cameras 12..15 do not exist
-    storeU16(&file[6], 0xF801);  // teams 11..15 neither
-    storeU16(&file[14], 0xFFF0); // nor global items 4..15
-    TeamSet target;
-    FakeDialogs dialogs;
-    ASSERT_TRUE(loadTeamFile(file, "bits.car", target, dialogs).loaded);
-    EXPECT_EQ(target.teams[0].HP, sampleTeamSet().teams[0].HP);
+// Random bytes must not pass for a team file: sizes and values are checked.
+TEST(TeamFile, WhatNoLayoutOrFieldCanHoldRefusesTheWholeFile) {
+    const TeamSet source = sampleTeamSet();
+    const Bytes all = teamFileBytes(source, SaveMasks::all());
+    // Where the sections of an all-items file begin.
+    const std::size_t helmets = 20 + 12 * 20 + 4 + 11 * 4;
+    const std::size_t arms = helmets + 11 * 8 + 11 * 8;
+    const std::size_t rims = arms + 11 * 4;
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> spoil;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"one byte more", [](Bytes& f) { f.push_back(0); }, "header announces"},
+        {"helmet not a number", [&](Bytes& f) { storeU32(&f[helmets], 0x7FC00000); },
+         "helmet position"},
+        {"helmet far away", [&](Bytes& f) { putF32At(f, helmets + 4, 3e9f); }, "helmet position"},
+        {"arm colour's fourth byte", [&](Bytes& f) { f[arms + 3] = 0x12; }, "arm colour"},
+        {"rim colour's fourth byte", [&](Bytes& f) { f[rims + 3] = 0x01; }, "rim colour"},
+        {"no layout's size", [](Bytes& f) { f = Bytes(2080, 0x41); }, "no team file layout"},
+        {"old layout, unknown brand code",
+         [](Bytes& f) {
+             f = oldLayoutFile(20, false);
+             storeU32(&f[512 + 4 * 3], 0x12345678);
+         },
+         "brand code of team 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes file = all;
+        c.spoil(file);
+        TeamSet target;
+        FakeDialogs dialogs;
+        EXPECT_FALSE(loadTeamFile(file, "spoilt.car", target, dialogs).loaded);
+        expectTeamFileValuesEqual(TeamSet{}, target);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_NE(dialogs.messages[0].find("spoilt.car"), std::string::npos);
+        EXPECT_NE(dialogs.messages[0].find(c.expected), std::string::npos) << dialogs.messages[0];
+    }
+}
+
+TEST(TeamFile, MaskBitsBeyondTheItemsRefuseTheFile) {
+    const std::pair<std::size_t, std::uint16_t> spoilt[] = {
+        {2, 0xF000},  // cameras 12..15 do not exist
+        {6, 0xF801},  // teams 11..15 neither
+        {14, 0xFFF0}, // nor global items 4..15
+    };
+    for (auto [at, mask] : spoilt) {
+        Bytes file = teamFileBytes(sampleTeamSet(), {.helmets = 1});
+        storeU16(&file[at], mask);
+        TeamSet target;
+        FakeDialogs dialogs;
+        EXPECT_FALSE(loadTeamFile(file, "bits.car", target, dialogs).loaded) << at;
+        EXPECT_EQ(target.teams[0].HP, (YZ<int>{}));
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_NE(dialogs.messages[0].find("bits.car"), std::string::npos);
+    }
 }
 
 TEST(CameraSetFile, SavedAndLoadedAgainIsUnchanged) {
@@ -334,9 +516,8 @@ TEST(CameraSetFile, SizeDecidesRecordsAndChase) {
         int first, last;
         bool chase;
     };
-    const Case cases[] = {{244, 0, 11, true},  {224, 0, 10, true}, {204, 1, 10, true},
-                          {200, 1, 10, false}, {210, 1, 9, true},  {190, 1, 9, false},
-                          {230, 0, 9, true},   {300, 0, 9, true}};
+    const Case cases[] = {
+        {244, 0, 11, true}, {224, 0, 10, true}, {204, 1, 10, true}, {200, 1, 10, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         // Record values count up so each record read shows where it came from.
@@ -362,36 +543,48 @@ TEST(CameraSetFile, SizeDecidesRecordsAndChase) {
     }
 }
 
-TEST(CameraSetFile, TooShortChangesNothing) {
-    Bytes file(150, 1);
-    TeamSet target = sampleTeamSet();
-    FakeDialogs dialogs;
-    EXPECT_FALSE(loadCameraSetFile(file, "tiny.cam", target, dialogs));
-    EXPECT_EQ(target.cameras.records[1].v, sampleTeamSet().cameras.records[1].v);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_NE(dialogs.messages[0].find("tiny.cam"), std::string::npos);
+TEST(CameraSetFile, SizeOfNoLayoutChangesNothing) {
+    for (std::size_t size : {0, 150, 190, 210, 230, 245, 300}) {
+        Bytes file(size, 1);
+        TeamSet target = sampleTeamSet();
+        FakeDialogs dialogs;
+        EXPECT_FALSE(loadCameraSetFile(file, "tiny.cam", target, dialogs)) << size;
+        EXPECT_EQ(target.cameras.records[1].v, sampleTeamSet().cameras.records[1].v);
+        EXPECT_EQ(target.cameras.chase, sampleTeamSet().cameras.chase);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_NE(dialogs.messages[0].find("tiny.cam"), std::string::npos);
+    }
 }
 
-TEST(TyreSetFile, AppliesIndicesThatFitAndNamesTheOthers) {
+TEST(TyreSetFile, AppliesAllOrNothing) {
     Bytes file;
-    for (int v : {1, 2, 0, 1, 2, 0, 1, 0, 1, -3, 1})
+    for (int v : {1, 2, 0, 1, 0, 0, 1, 0, 1, 0, 1})
         putI16(file, v);
     TeamSet target = sampleTeamSet();
     FakeDialogs dialogs;
     ASSERT_TRUE(loadTyreSetFile(file, "set.tyr", target, dialogs));
     EXPECT_EQ(target.teams[0].TT, 1);
     EXPECT_EQ(target.teams[1].TT, 2);
-    EXPECT_EQ(target.teams[4].TT, sampleTeamSet().teams[4].TT);
-    EXPECT_EQ(target.teams[9].TT, sampleTeamSet().teams[9].TT);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_NE(dialogs.messages[0].find("team(s) 4, 9 "), std::string::npos);
+    EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.statuses, std::vector<std::string>{"Tyre Set loaded"});
 
-    file.resize(21);
-    FakeDialogs shortDialogs;
-    TeamSet untouched;
-    EXPECT_FALSE(loadTyreSetFile(file, "short.tyr", untouched, shortDialogs));
-    EXPECT_TRUE(shortDialogs.statuses.empty());
+    Bytes outOfRange = file;
+    storeU16(&outOfRange[2 * 4], 2);
+    storeU16(&outOfRange[2 * 9], static_cast<std::uint16_t>(-3));
+    Bytes longer = file;
+    longer.push_back(0);
+    Bytes shorter(file.begin(), file.end() - 1);
+    for (const Bytes& bad : {outOfRange, longer, shorter}) {
+        FakeDialogs badDialogs;
+        TeamSet untouched = sampleTeamSet();
+        EXPECT_FALSE(loadTyreSetFile(bad, "bad.tyr", untouched, badDialogs));
+        for (int t = 0; t < kTeamCount; ++t)
+            EXPECT_EQ(untouched.teams[t].TT, sampleTeamSet().teams[t].TT);
+        ASSERT_EQ(badDialogs.messages.size(), 1u);
+        EXPECT_NE(badDialogs.messages[0].find("bad.tyr"), std::string::npos);
+        EXPECT_TRUE(badDialogs.statuses.empty());
+    }
+    EXPECT_EQ(outOfRange.size(), 22u);
 }
 
 TEST(TeamFileCommands, ExtensionPicksTheLoaderAndFileTypePicksTheLayout) {

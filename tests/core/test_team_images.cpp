@@ -65,13 +65,24 @@ TEST(TeamImageTable, EachKindOfSwapIsRecordedAndShown) {
     EXPECT_THROW(LMDButton12Click(images, -1, 2), std::out_of_range);
     EXPECT_EQ(images.pending.size(), 3u);
 
-    // Default All drops the swaps but not what the table shows.
-    auto shown = images.names;
+    // Default All drops the swaps, so the table shows the files as they are.
     clearPendingImageSwaps(images);
     EXPECT_TRUE(images.pending.empty());
-    EXPECT_EQ(images.names, shown);
+    EXPECT_EQ(images.names, kFixedImageNames);
+    LMDButton11Click(images, 2, 6);
     resetTeamImages(images);
     EXPECT_EQ(images.names, kFixedImageNames);
+}
+
+TEST_F(TeamImagesTest, ApplyWithNothingPendingShowsTheFilesAsTheyAre) {
+    // A swap recorded and its pending entry dropped without Default All
+    // (as a failed earlier run could leave it): Apply All changes no file
+    // and the table follows the files again.
+    LMDButton11Click(state, 0, 4);
+    state.pending.clear();
+    EXPECT_TRUE(SwapGPIs(images, state, dialogs));
+    EXPECT_EQ(state.names, kFixedImageNames);
+    expectFilesFollowTable(kFixedImageNames);
 }
 
 TEST_F(TeamImagesTest, SwapsLandInTheFilesTheTableShowed) {

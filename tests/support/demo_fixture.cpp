@@ -9,6 +9,14 @@ void DemoGame::makeGame(int build) {
     settings.writeInstallDir(dir.string());
 }
 
+std::map<std::string, Bytes> snapshotFiles(const fs::path& dir) {
+    std::map<std::string, Bytes> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), dir).string()] = readWholeFile(entry.path());
+    return files;
+}
+
 std::vector<std::pair<std::size_t, std::size_t>> differingRanges(const Bytes& a, const Bytes& b) {
     std::vector<std::pair<std::size_t, std::size_t>> out;
     EXPECT_EQ(a.size(), b.size());

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,10 @@ protected:
     FakeDialogs dialogs;
     Editor editor{settings, dialogs};
 };
+
+// Every file under dir (path relative to dir) with its bytes, to show that
+// a refused run changed nothing and created nothing.
+std::map<std::string, Bytes> snapshotFiles(const fs::path& dir);
 
 // Byte ranges [begin, end) where two files differ; sizes must be equal.
 std::vector<std::pair<std::size_t, std::size_t>> differingRanges(const Bytes& a, const Bytes& b);

@@ -83,7 +83,11 @@ fs::path gameImagesFolder(const GameInstallation& inst) {
 }
 
 fs::path stateFilePath(const GameInstallation& inst) {
-    return resolveNoCase(inst.gameFolder, "f1gstate.sav");
+    return resolveNoCase(inst.gameFolder, kStateFileName);
+}
+
+std::optional<fs::path> findStateFile(const GameInstallation& inst) {
+    return findNoCase(inst.gameFolder, kStateFileName);
 }
 
 } // namespace pitwright

@@ -38,6 +38,10 @@ fs::path carsWadPath(const SettingsStore& settings, const GameInstallation& inst
 fs::path gpiFolder(const SettingsStore& settings, const GameInstallation& inst);
 // The game's own images folder, whatever GpiPath says: picture swaps act here.
 fs::path gameImagesFolder(const GameInstallation& inst);
+// The game state file, matched without regard to case: stateFilePath names
+// it even when it is missing (for messages); findStateFile only when found.
+inline constexpr const char* kStateFileName = "f1gstate.sav";
 fs::path stateFilePath(const GameInstallation& inst);
+std::optional<fs::path> findStateFile(const GameInstallation& inst);
 
 } // namespace pitwright

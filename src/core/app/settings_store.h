@@ -70,35 +70,21 @@ private:
 namespace settings_defaults {
 inline constexpr const char* PerfRatio = "10.3391";
 inline constexpr int F1Year = 0;
-inline constexpr const char* VirtualCam[6] = {"69", "-27", "65", "-90", "-39", "0"};
+// Copies of the game files as they were before our first change (NAME.orig).
+inline constexpr int KeepOriginals = 1;
+inline constexpr std::array<const char*, 6> VirtualCam = {"69", "-27", "65", "-90", "-39", "0"};
 inline constexpr const char* VirtualCamNames[6] = {"VirtualCamX",     "VirtualCamY",
                                                    "VirtualCamZ",     "VirtualCamDir",
                                                    "VirtualCamPitch", "VirtualCamRoll"};
 } // namespace settings_defaults
 
-// Every value the program keeps, where it lives and whether it is an integer.
-// Defaults that depend on the game folder or the working folder are computed
-// by their readers (installation.h, the file dialogs).
-struct SettingInfo {
-    const char* name;
-    SettingsPlace place;
-    bool integer;
-};
-inline constexpr SettingInfo kSettingsTable[] = {{"GP4Path", SettingsPlace::Key, false},
-                                                 {"CarsWadPath", SettingsPlace::Key, false},
-                                                 {"GpiPath", SettingsPlace::Key, false},
-                                                 {"PerfRatio", SettingsPlace::Program, false},
-                                                 {"F1Year", SettingsPlace::Program, true},
-                                                 {"VirtualCamX", SettingsPlace::Program, false},
-                                                 {"VirtualCamY", SettingsPlace::Program, false},
-                                                 {"VirtualCamZ", SettingsPlace::Program, false},
-                                                 {"VirtualCamDir", SettingsPlace::Program, false},
-                                                 {"VirtualCamPitch", SettingsPlace::Program, false},
-                                                 {"VirtualCamRoll", SettingsPlace::Program, false},
-                                                 {"LoadPerfsPath", SettingsPlace::Program, false},
-                                                 {"SavePerfsPath", SettingsPlace::Program, false},
-                                                 {"LoadTeamPath", SettingsPlace::Program, false},
-                                                 {"SaveTeamPath", SettingsPlace::Program, false}};
+// The free camera's six texts when nothing was saved.
+inline std::array<std::string, 6> defaultVirtualCam() {
+    std::array<std::string, 6> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = settings_defaults::VirtualCam[i];
+    return texts;
+}
 
 // The team-file folders default to the working folder with a separator.
 std::string defaultTeamPath();

@@ -6,9 +6,6 @@ namespace {
 char upperAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 bool isSeparator(char c) {
     return c == '\\' || c == '/';
 }
@@ -43,22 +40,6 @@ std::string folderPart(std::string_view path) {
         if (isSeparator(path[i - 1]))
             return std::string(path.substr(0, i));
     return std::string();
-}
-
-std::string toLowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = lowerAscii(c);
-    return out;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
 }
 
 std::string indexList(const std::vector<int>& indices) {

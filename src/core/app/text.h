@@ -1,6 +1,9 @@
 // Text helpers shared by every part of the program: title case for labels,
-// zero-byte removal for fixed-width names, path parts, ASCII case folding.
+// zero-byte removal for fixed-width names, path parts (ASCII case folding
+// lives with the file layer, which matches game file names by it).
 #pragma once
+
+#include "io/ascii_case.h"
 
 #include <string>
 #include <string_view>
@@ -16,8 +19,6 @@ std::string removeNul(std::string_view text);
 std::string fileNamePart(std::string_view path);
 // Everything up to and including the last separator; empty if none.
 std::string folderPart(std::string_view path);
-std::string toLowerAscii(std::string_view text);
-bool equalsNoCase(std::string_view a, std::string_view b);
 // "2, 5, 7": indices for a message.
 std::string indexList(const std::vector<int>& indices);
 

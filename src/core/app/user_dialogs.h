@@ -22,6 +22,12 @@ struct FileChoice {
     int filterIndex = 1; // the file type the user picked
 };
 
+// A name typed without an extension in a save dialog takes the extension of
+// the file type chosen ("*.car" of filter pair filterIndex, 1-based), as the
+// save dialogs of the usual desktops do. Other names come back unchanged.
+std::string withChosenExtension(const std::string& path, const std::string& filter,
+                                int filterIndex);
+
 class UserDialogs {
 public:
     virtual ~UserDialogs() = default;

@@ -1,12 +1,12 @@
 #include "demo/demo_game.h"
 
+#include "editor/group_defaults.h"
 #include "game/exe_layout.h"
 #include "game/exe_tables.h"
 #include "game/state_file.h"
 #include "game/tyre_brands.h"
 #include "model/conversions.h"
 #include "model/defaults.h"
-#include "model/group_defaults.h"
 
 #include <cstring>
 
@@ -101,7 +101,7 @@ void writeDemoStateFile(const fs::path& dir) {
         storeU32(state.data() + state_offsets::BrandCodes + 4 * t, BrandCodes[brand]);
     }
     storeU32(state.data() + state.size() - 4, stateChecksum(state));
-    saveFileAtomically(dir / "f1gstate.sav", state);
+    saveFileAtomically(dir / kStateFileName, state);
 }
 
 void makeDemoGame(const fs::path& dir, int build) {

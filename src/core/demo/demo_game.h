@@ -16,4 +16,8 @@ void writeDemoStateFile(const fs::path& dir);
 void writeDemoCarsWad(const fs::path& dir);
 void writeDemoPictures(const fs::path& dir);
 
+// The CamTextures folder dir for the demo game: the preview's own pictures
+// and one picture for every texture of the demo's car models.
+void writeDemoCamTextures(const fs::path& dir);
+
 } // namespace pitwright::demo

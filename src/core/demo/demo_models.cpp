@@ -3,6 +3,7 @@
 #include "demo/demo_mesh.h"
 #include "preview/gp4_material_rules.h"
 #include "preview/gp4_model_writer.h"
+#include "wad/car_archive.h"
 
 #include <cmath>
 #include <numbers>
@@ -216,8 +217,7 @@ std::vector<DemoModel> demoModels() {
     std::vector<DemoModel> models;
     const auto shapes = demoCarshapeNames();
     for (std::size_t i = 0; i < shapes.size(); ++i)
-        models.push_back(
-            {"car_" + shapes[i] + "_car1_lod_0.gp4", carModel(shapes[i], static_cast<int>(i))});
+        models.push_back({mainModelName(shapes[i]), carModel(shapes[i], static_cast<int>(i))});
     models.push_back({"car_helmet_00.gp4", helmetModel()});
     models.push_back({"cockpit_dash.gp4", dashboardModel()});
     models.push_back({"car_cockpit_00.gp4", cockpitModel()});
@@ -259,9 +259,8 @@ std::vector<std::pair<std::string, Bytes>> demoModelEntries() {
             add("hi_" + tex, placeholderTexture("hi_" + tex));
         }
         for (const auto& shape : shapes)
-            if (fileName == "car_" + shape + "_car1_lod_0.gp4" &&
-                shape != demoCarshapeWithoutCockpitTexture())
-                add("cp_" + shape + ".tex", placeholderTexture("cp_" + shape + ".tex"));
+            if (fileName == mainModelName(shape) && shape != demoCarshapeWithoutCockpitTexture())
+                add(cockpitTextureName(shape), placeholderTexture(cockpitTextureName(shape)));
     }
     return entries;
 }

@@ -1,7 +1,9 @@
 #include "demo/demo_game.h"
 
+#include "demo/demo_models.h"
 #include "game/team_images.h"
 #include "model/defaults.h"
+#include "preview/camtextures.h"
 #include "preview/picture_writer.h"
 
 #include <string>
@@ -80,6 +82,10 @@ void writeDemoPictures(const fs::path& gameDir) {
     for (int t = 0; t < kTeamCount; ++t)
         saveFileAtomically(folder / gpiFileName(kFixedImageNames[teamImageSlot(t)]),
                            encodeGpi(gridCar(t)));
+}
+
+void writeDemoCamTextures(const fs::path& dir) {
+    writeCamTextures(dir, demoTextureNames());
 }
 
 } // namespace pitwright::demo

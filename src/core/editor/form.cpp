@@ -440,30 +440,21 @@ FieldState Form::Impl::render(std::size_t i) const {
     case Role::QV:
     case Role::RA:
     case Role::RV: {
-        const DriverRecord& d = set.drivers[idx(k)];
-        switch (r.role) {
-        case Role::NB:
-            s.text = std::to_string(d.NB);
-            break;
-        case Role::DN:
+        const DriverField df = *driverFieldOf(r.role);
+        DriverRecord d = set.drivers[idx(k)];
+        const bool changed = e.drivers.isChanged(k, df);
+        if (df == DriverField::DN) {
             s.text = d.DN;
-            break;
-        case Role::QA:
-            s.text = std::to_string(d.QA);
-            break;
-        case Role::QV:
-            s.text = std::to_string(d.QV);
-            break;
-        case Role::RA:
-            s.text = std::to_string(d.RA);
-            break;
-        default:
-            s.text = std::to_string(d.RV);
-            break;
+        } else {
+            // A changed entry keeps the number it was given while that stands
+            // for the value held: a bulk change shows -1, not 65535.
+            const int value = driverNumber(d, df);
+            const auto shown = parseWhole(s.text);
+            if (!changed || !shown || fitDriverNumber(df, *shown) != value)
+                s.text = std::to_string(value);
         }
         s.why.clear();
-        s.mark =
-            e.drivers.isChanged(k, *driverFieldOf(r.role)) ? FieldMark::Changed : FieldMark::None;
+        s.mark = changed ? FieldMark::Changed : FieldMark::None;
         break;
     }
     case Role::Sort:
@@ -619,7 +610,7 @@ void Form::Impl::trackCamera(std::size_t i) {
         f.m_preview.camera[idx(n)] = *v;
 }
 
-void Form::Impl::collectInto(TeamSet& set) const {
+void Form::Impl::collectInto(TeamSet& set, bool skipInvalid) const {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const FieldState& s = fields[i];
         const FieldInfo& info = infoOf(i);
@@ -628,6 +619,8 @@ void Form::Impl::collectInto(TeamSet& set) const {
         // A text the editor's data already shows is left alone, so values
         // that only round to their text keep every bit.
         if (info.kind == FieldKind::Edit && render(i).text == s.text)
+            continue;
+        if (skipInvalid && s.mark == FieldMark::Invalid)
             continue;
         const Conversion conv = conversionOf(r.role);
         std::optional<int> w;
@@ -804,9 +797,9 @@ void Form::fill() {
         m_impl->trackCamera(i);
 }
 
-void Form::collect() {
+void Form::collect(bool skipInvalid) {
     TeamSet set = m_editor.set;
-    m_impl->collectInto(set); // throws before anything is kept
+    m_impl->collectInto(set, skipInvalid); // throws before anything is kept
     m_editor.set = std::move(set);
 }
 
@@ -865,10 +858,15 @@ bool Form::applyAll() {
         m_editor.dialogs.showMessage(e.what());
         return false;
     }
+    const bool swapsPending = !m_editor.images.pending.empty();
     const bool ok = ExportClick(m_editor);
     // Apply All may rename slots and resets the picture table: show it.
     m_impl->refill();
-    if (ok) {
+    if (swapsPending && m_editor.images.pending.empty()) {
+        // Picture files were exchanged: no earlier step can be put back
+        // without the pictures going to the wrong teams and drivers.
+        m_impl->clearHistory(ok);
+    } else if (ok) {
         m_impl->history[m_impl->current] = m_impl->snapshot(m_impl->history[m_impl->current].name);
         m_impl->applied = m_impl->current;
         m_impl->mergeKey.clear();

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "editor/form_fields.h"
+#include "editor/group_defaults.h"
 #include "game/editor.h"
 #include "game/import_apply.h"
-#include "model/group_defaults.h"
 #include "preview/preview_state.h"
 
 #include <array>
@@ -23,10 +23,10 @@
 namespace pitwright {
 
 // The conversion messages of a text that is not a number.
-std::string
-notWholeNumberMessage(const std::string& text); // "'%s' n'est pas une valeur entière correcte"
-std::string notDecimalMessage(
-    const std::string& text); // "'%s' n'est pas une valeur en virgule flottante correcte"
+// "'%s' n'est pas une valeur entière correcte"
+std::string notWholeNumberMessage(const std::string& text);
+// "'%s' n'est pas une valeur en virgule flottante correcte"
+std::string notDecimalMessage(const std::string& text);
 
 enum class FieldMark {
     None,
@@ -128,6 +128,13 @@ public:
     bool applyAll();
     void defaultButton(const std::string& buttonName); // DefaultButton, LMDButton5, ...
     void defaultAll();
+    // The "Apply" of the drivers' change row: adds the amount to the chosen
+    // values of every driver as one step. The entries show the plain sums,
+    // negative ones too, while the data keep their low 16 bits. False when
+    // nothing was changed (empty amount, "-", or a text that is no integer).
+    bool changeDrivers(DriverItem item, DriverEvent event, const std::string& amount);
+    // The same with the item, session and amount the row's fields hold.
+    bool changeDriversClick();
     void quickCamera(int button); // LMDButtonPanel1ButtonClick
     void switchClick();           // SwitchClick
     void perfsButtonClick();      // calculator toggle
@@ -161,6 +168,10 @@ public:
     bool canRedo() const;
     void undo();
     void redo();
+    // After an operation that changed a game file for good (a carshape
+    // deleted, another car archive): earlier steps would bring back slots
+    // naming carshapes the archive no longer holds, so none can be undone.
+    void dropUndoHistory();
     // Edits since the last completed Import All or Apply All.
     bool hasUnappliedEdits() const;
     // Whether the last Import All completed (Apply All refuses otherwise).
@@ -171,8 +182,9 @@ public:
     // to their first entries.
     void fill();
     // Collects every field into the editor's data; throws ConversionError
-    // naming the first text that does not convert.
-    void collect();
+    // naming the first text that does not convert, and then keeps nothing.
+    // With skipInvalid, fields marked Invalid are left out instead.
+    void collect(bool skipInvalid = false);
 
     struct Impl; // the form's inside, editor/form_impl.h
 
@@ -187,9 +199,6 @@ private:
     bool m_importComplete = false;
     std::unique_ptr<Impl> m_impl;
 };
-
-// The defaults' view of the editor's data, shared with the command line.
-DefaultsContext defaultsContext(Editor& editor);
 
 struct ConversionError : std::runtime_error {
     ConversionError(std::string field, const std::string& message)

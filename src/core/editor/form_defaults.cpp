@@ -10,18 +10,6 @@
 
 namespace pitwright {
 
-DefaultsContext defaultsContext(Editor& editor) {
-    DefaultsContext ctx(editor.set, editor.dialogs);
-    // Camera 4's Z depends on whether an executable's layout byte was read.
-    ctx.exeLayoutRead = editor.layout.known() && editor.layout.build != 0;
-    ctx.drivers = &editor.drivers;
-    ctx.carshapeList = editor.archive.hasIndex() ? &editor.archive.CarshapeList() : nullptr;
-    ctx.slots = &editor.slots;
-    ctx.images = &editor.images;
-    ctx.defaultTyrePositions = [&editor] { DefaultTyrePositions(editor.set, editor.dialogs); };
-    return ctx;
-}
-
 bool Form::bulk(const std::string& what, const std::function<void()>& operation,
                 const std::function<void()>& followUp) {
     Impl& m = *m_impl;
@@ -197,6 +185,41 @@ void Form::defaultAll() {
                   FollowUp::DriverNames, FollowUp::TeamNames, FollowUp::Perf, FollowUp::Carshapes})
                 runFollowUp(*this, *m_impl, m_editor, f);
         });
+}
+
+bool Form::changeDrivers(DriverItem item, DriverEvent event, const std::string& amount) {
+    std::optional<std::vector<DriverEntryText>> entries;
+    const bool ran = bulk(
+        "Change of the drivers' values",
+        [&] {
+            entries = pitwright::changeDrivers(m_editor.set, m_editor.drivers, m_editor.perfList,
+                                               item, event, amount, m_editor.dialogs);
+        },
+        [&] {
+            if (!entries)
+                return;
+            static const std::map<DriverField, const char*> prefix = {{DriverField::QA, "LMDQA"},
+                                                                      {DriverField::QV, "LMDQV"},
+                                                                      {DriverField::RA, "LMDRA"},
+                                                                      {DriverField::RV, "LMDRV"}};
+            for (const DriverEntryText& entry : *entries) {
+                const std::size_t i =
+                    m_impl->indexOf(prefix.at(entry.field) + std::to_string(entry.driver));
+                FieldState s = m_impl->fields[i];
+                s.text = entry.text;
+                m_impl->setField(i, s);
+            }
+        });
+    return ran && entries.has_value();
+}
+
+bool Form::changeDriversClick() {
+    const FieldState& itemField = field("LMDChangeItem");
+    const FieldState& eventField = field("LMDChangeEvent");
+    if (itemField.index < 0 || eventField.index < 0)
+        return false; // nothing chosen: no action, no message
+    return changeDrivers(itemField.index == 0 ? DriverItem::Ability : DriverItem::Variation,
+                         static_cast<DriverEvent>(eventField.index), text("LMDChangeAmount"));
 }
 
 } // namespace pitwright

@@ -35,6 +35,11 @@ std::string cameraRowName(int base) {
     }
 }
 
+// Team and engine names fit the game's 13 bytes; driver names are cut to
+// the game's width only when written.
+constexpr int kNameFieldLength = 13;
+constexpr int kDriverNameFieldLength = 32;
+
 std::string team(int t) {
     return "Team " + std::to_string(t);
 }
@@ -44,8 +49,9 @@ std::string driver(int d) {
 
 class Builder {
 public:
-    void add(std::string name, std::string label, FieldKind kind, Page page, bool numeric = false) {
-        m_fields.push_back({std::move(name), std::move(label), kind, page, numeric});
+    void add(std::string name, std::string label, FieldKind kind, Page page, bool numeric = false,
+             int maxLength = 0) {
+        m_fields.push_back({std::move(name), std::move(label), kind, page, numeric, maxLength});
     }
     std::vector<FieldInfo> take() { return std::move(m_fields); }
 
@@ -133,8 +139,8 @@ void teamsPage(Builder& b) {
     }
     for (int t = 0; t < kTeamCount; ++t) {
         const std::string s = std::to_string(t);
-        b.add("LMDTN" + s, team(t) + " name", FieldKind::Edit, p);
-        b.add("LMDEN" + s, team(t) + " engine name", FieldKind::Edit, p);
+        b.add("LMDTN" + s, team(t) + " name", FieldKind::Edit, p, false, kNameFieldLength);
+        b.add("LMDEN" + s, team(t) + " engine name", FieldKind::Edit, p, false, kNameFieldLength);
         b.add("LMDPQ" + s, team(t) + " qualifying power", FieldKind::Edit, p);
         b.add("LMDPR" + s, team(t) + " race power", FieldKind::Edit, p);
         b.add("LMDFA" + s, team(t) + " failure rate", FieldKind::Edit, p);
@@ -149,7 +155,7 @@ void driversPage(Builder& b) {
     for (int d = 0; d < kDriverCount; ++d) {
         const std::string s = std::to_string(d);
         b.add("LMDNB" + s, driver(d) + " number", FieldKind::Edit, p);
-        b.add("LMDDN" + s, driver(d) + " name", FieldKind::Edit, p);
+        b.add("LMDDN" + s, driver(d) + " name", FieldKind::Edit, p, false, kDriverNameFieldLength);
         b.add("LMDQA" + s, driver(d) + " qualifying ability", FieldKind::Edit, p);
         b.add("LMDQV" + s, driver(d) + " qualifying variation", FieldKind::Edit, p);
         b.add("LMDRA" + s, driver(d) + " race ability", FieldKind::Edit, p);

@@ -26,6 +26,7 @@ struct FieldInfo {
     FieldKind kind = FieldKind::Edit;
     Page page = Page::Cameras;
     bool numeric = false; // takes only "-1234567890." from the keyboard
+    int maxLength = 0;    // characters the field holds at most; 0: no limit
 };
 
 // Every field, page by page in reading order.

@@ -120,7 +120,7 @@ struct Form::Impl {
     std::optional<double> decimal(std::string_view name) const;
     void trackCamera(std::size_t i);
     void resetChoosers();
-    void collectInto(TeamSet& set) const;
+    void collectInto(TeamSet& set, bool skipInvalid) const;
 
     // --- notifications ---
     void fieldChanged(std::size_t i);

@@ -7,6 +7,7 @@
 #include "model/conversions.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace pitwright {
 
@@ -268,10 +269,12 @@ void Form::Impl::loadVirtualCamera() {
                               settings_defaults::VirtualCam[k]);
         e.set.cameras.virtualCam[idx(k)] = text;
         const std::size_t i = indexOf("LMDEdit" + std::to_string(104 + 10 * k));
-        FieldState s = fields[i];
-        s.text = text;
-        setField(i, s);
+        // Marked before the window hears of it, so it shows the mark too.
+        const FieldState before = fields[i];
+        fields[i].text = text;
         validate(i);
+        FieldState s = std::exchange(fields[i], before);
+        setField(i, s);
     }
 }
 
@@ -451,7 +454,10 @@ void Form::setText(const std::string& name, const std::string& text) {
     if (m.mergeKey != name)
         m.mergeKey.clear();
     FieldState s = m.fields[i];
-    s.text = text;
+    // A paste is cut to what the field holds, as the window's field cuts it.
+    s.text = info.maxLength > 0 && text.size() > static_cast<std::size_t>(info.maxLength)
+                 ? text.substr(0, static_cast<std::size_t>(info.maxLength))
+                 : text;
     m.fields[i] = s;
     m.validate(i);
     m.trackCamera(i);
@@ -583,7 +589,8 @@ void Form::choose(const std::string& name, int index) {
         return;
     case Role::Sort:
         m_editor.perfList.sortMode = index + 1;
-        PerfCalc(m_editor.set, m_editor.perfList);
+        if (m_editor.settledCount > 0) // not while a bulk fill is running
+            PerfCalc(m_editor.set, m_editor.perfList);
         m.stateChanged();
         return;
     default:

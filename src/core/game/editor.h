@@ -7,7 +7,9 @@
 #include "app/settings_store.h"
 #include "app/user_dialogs.h"
 #include "game/exe_layout.h"
+#include "game/originals.h"
 #include "game/team_images.h"
+#include "model/save_masks.h"
 #include "model/team_set.h"
 #include "perf/driver_ops.h"
 #include "perf/perf_calc.h"
@@ -59,7 +61,9 @@ private:
 };
 
 struct Editor {
-    Editor(SettingsStore& s, UserDialogs& d) : statusTap(d), settings(s), dialogs(statusTap) {}
+    Editor(SettingsStore& s, UserDialogs& d) : statusTap(d), settings(s), dialogs(statusTap) {
+        archive.beforeRewrite = [&s](const fs::path& wad) { keepOriginal(s, wad); };
+    }
     // `dialogs` refers to this editor's own tap.
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
@@ -85,6 +89,9 @@ struct Editor {
     // Driver change marks and chooser names, and the calculator's list.
     DriverEditState drivers;
     PerfList perfList;
+    // The save selection dialog's ticks; every import asks it to tick all
+    // at its next showing.
+    SaveSelection saveSelection;
     // Zero while many fields are filled at once; field rules act only above 0.
     int settledCount = 0;
 

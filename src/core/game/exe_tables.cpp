@@ -148,6 +148,11 @@ std::vector<Patch> exeTablePatches(const TeamSet& set, const ExeLayout& layout,
     return w.patches;
 }
 
+std::string unknownBuildProblem(const ExeLayout& layout) {
+    return "the build byte at offset " + std::to_string(kBuildByteOffset) + " holds " +
+           std::to_string(layout.build) + ", a build we do not know";
+}
+
 std::uint64_t patchesEnd(const std::vector<Patch>& patches) {
     std::uint64_t end = 0;
     for (const Patch& p : patches)

@@ -47,6 +47,9 @@ bool GetNames(const fs::path& exe, const ExeLayout& layout, TeamSet& set, UserDi
 void writeExeTables(const fs::path& exe, const TeamSet& set, const ExeLayout& layout,
                     const CarshapeFields& fieldsRead = {});
 
+// "the build byte at offset 312 holds 70, a build we do not know"
+std::string unknownBuildProblem(const ExeLayout& layout);
+
 // One past the last byte any of the given patches touches.
 std::uint64_t patchesEnd(const std::vector<Patch>& patches);
 

@@ -31,26 +31,20 @@ template <typename Step> void archiveStep(Editor& editor, Step step) {
     }
 }
 
-void selectSlots(Editor& editor) {
-    if (editor.set.teams[0].Slot.empty())
-        return; // names were not read: the slots keep what they showed
-    if (!editor.archive.hasIndex()) {
-        for (int t = 0; t < kTeamCount; ++t)
-            editor.slots.text[t] = editor.set.teams[t].Slot;
-        return;
-    }
-    SelectTeamCarshapes(editor.set, editor.archive.CarshapeList(), editor.slots, editor.dialogs);
-}
-
 void runImportSteps(Editor& editor) {
     readSettingsIntoSet(editor);
     editor.settledCount = 0;
     editor.archive.MissingTexturePopup = true;
     resetTeamImages(editor.images);
+    editor.saveSelection.selectAtNextShow = true;
 
     const fs::path exe = editor.exePath();
     const fs::path wad = editor.wadPath();
     INCams(exe, editor.set, editor.layout, editor.dialogs);
+    if (!editor.layout.recognisedBuild())
+        editor.dialogs.showMessage(displayName(exe) + ": " + unknownBuildProblem(editor.layout) +
+                                   "; its values are shown as build 0 keeps them, and Apply "
+                                   "All will not write to this game.");
     archiveStep(editor, [&] { ReadTyrePositions(wad, editor.set, editor.tyres, editor.dialogs); });
     ReadTyreBrands(editor);
     ReadGameState(editor);
@@ -62,7 +56,7 @@ void runImportSteps(Editor& editor) {
                                                  gp4TextureNameReader(), editor.settledCount,
                                                  editor.dialogs);
     });
-    selectSlots(editor);
+    selectSlots(editor.set, editor.archive, editor.slots, editor.dialogs);
     editor.drivers.clearMarks();
     BuildDriverList(editor.set, editor.drivers, editor.perfList);
 
@@ -79,6 +73,17 @@ void collectTyrePositions(Editor& editor) {
         tyrePositionsToStored(editor.set.TP, editor.tyres.records);
 }
 
+// Before the first write: the originals of every file this run changes.
+void keepApplyOriginals(const Editor& editor) {
+    keepOriginal(editor.settings, editor.exePath());
+    if (auto state = findNoCase(editor.installation.gameFolder, "f1gstate.sav"))
+        keepOriginal(editor.settings, *state);
+    keepOriginal(editor.settings, editor.wadPath());
+    for (const fs::path& picture :
+         imageSwapFiles(gameImagesFolder(editor.installation), editor.images))
+        keepOriginal(editor.settings, picture);
+}
+
 // Returns false when a step could not do all of its work but the run went on
 // (a picture exchange that failed); its message has been shown.
 bool runApplySteps(Editor& editor) {
@@ -92,6 +97,7 @@ bool runApplySteps(Editor& editor) {
         readWadDirectory(wad);
         tyrePositionPatches(wad, editor.tyres);
     }
+    keepApplyOriginals(editor);
 
     writeExeTables(editor.exePath(), editor.set, editor.layout, editor.carshapeFields);
     WriteTyrePositions(wad, editor.tyres, editor.dialogs);
@@ -100,6 +106,7 @@ bool runApplySteps(Editor& editor) {
     const bool swapped =
         SwapGPIs(gameImagesFolder(editor.installation), editor.images, editor.dialogs);
     if (archiveExists(wad) && editor.archive.hasIndex()) {
+        removeArchiveLeftovers(wad, editor.dialogs);
         editor.archive.AddMissingCockpitTextures(wad, teamCarshapes(editor.set));
         editor.archive.MissingTexturePopup = false;
         editor.archive.CheckCarshapeTextures(wad, teamCarshapes(editor.set), gp4TextureNameReader(),
@@ -110,6 +117,10 @@ bool runApplySteps(Editor& editor) {
 }
 
 } // namespace
+
+void selectSlots(Editor& editor) {
+    selectCarriedSlots(editor.set, editor.archive, editor.slots, editor.dialogs);
+}
 
 ImportResult Import(Editor& editor) {
     FindGameInstallation(editor.settings, editor.installation);
@@ -135,6 +146,11 @@ void checkApplyTargets(const Editor& editor) {
     if (!editor.layout.known())
         throw FileError(displayName(editor.exePath()),
                         "has not been imported yet; nothing was written");
+    // Where an unknown build keeps its tables is a guess; writing there
+    // could damage the game.
+    if (!editor.layout.recognisedBuild())
+        throw FileError(displayName(editor.exePath()),
+                        unknownBuildProblem(editor.layout) + "; nothing was written");
     std::vector<Patch> exePatches =
         exeTablePatches(editor.set, editor.layout, editor.carshapeFields);
     std::uint64_t exeEnd = patchesEnd(exePatches);
@@ -142,8 +158,9 @@ void checkApplyTargets(const Editor& editor) {
     if (long brand = brandStringWriteOffset(editor.layout); brand >= 0)
         exeEnd = std::max<std::uint64_t>(exeEnd, brand + kBrandStringWidth);
     checkWritable(editor.exePath(), exeEnd);
-    if (auto state = findNoCase(editor.installation.gameFolder, "f1gstate.sav"))
+    if (auto state = findStateFile(editor.installation))
         checkWritable(*state, state_offsets::MinimumSize);
+    checkImageSwapTargets(gameImagesFolder(editor.installation), editor.images);
 }
 
 bool ExportClick(Editor& editor) {

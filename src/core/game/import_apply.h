@@ -23,6 +23,10 @@ ImportResult Import(Editor& editor);
 // file is checked to be writable and long enough for every range the run writes.
 bool ExportClick(Editor& editor);
 
+// Each slot selects its team's carshape, with replacement of missing ones,
+// whatever team 0's name is (selectCarriedSlots on the editor's data).
+void selectSlots(Editor& editor);
+
 // The check ExportClick makes first; throws FileError naming the file.
 void checkApplyTargets(const Editor& editor);
 

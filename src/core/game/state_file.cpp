@@ -2,6 +2,8 @@
 
 #include "model/conversions.h"
 
+#include <algorithm>
+
 namespace pitwright {
 
 using namespace state_offsets;
@@ -28,7 +30,7 @@ void readPerfTable(ByteReader& r, TeamSet& set) {
 
 Bytes perfTableBytes(const TeamSet& set) {
     Bytes out;
-    out.reserve(253);
+    out.reserve(kPerfTableSize);
     for (const auto& t : set.teams)
         putU16(out, powerToStored(t.PQ));
     for (const auto& t : set.teams)
@@ -60,15 +62,33 @@ std::uint32_t stateChecksum(std::span<const std::uint8_t> file) {
     return static_cast<std::uint32_t>(s) | (static_cast<std::uint32_t>(r) << 16);
 }
 
-std::uint32_t UpdateStateChecksum(const fs::path& stateFile) {
-    Bytes data = readWholeFile(stateFile);
-    if (data.size() < 4)
+StateChecksums stateFileChecksums(const fs::path& stateFile) {
+    const std::uint64_t size = fileSizeOf(stateFile);
+    if (size < 4)
         throw FileError(displayName(stateFile), "file is too short to hold a checksum");
-    std::uint32_t sum = stateChecksum(data);
-    Patch patch{data.size() - 4, {}};
-    putU32(patch.bytes, sum);
+    // Read in blocks, so a file of any size costs no more than one block.
+    constexpr std::size_t kBlock = 1 << 16;
+    std::uint16_t s = 0, r = 0;
+    for (std::uint64_t at = 0; at < size - 4; at += kBlock) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, size - 4 - at));
+        for (std::uint8_t b : readFileRange(stateFile, at, n, "checksum")) {
+            s = static_cast<std::uint16_t>(s + b);
+            r = static_cast<std::uint16_t>(((r << 3) | (r >> 13)) + b);
+        }
+    }
+    s = static_cast<std::uint16_t>(s + 0x8065);
+    r = static_cast<std::uint16_t>(r + 0x8465);
+    Bytes stored = readFileRange(stateFile, size - 4, 4, "checksum");
+    return {static_cast<std::uint32_t>(s) | (static_cast<std::uint32_t>(r) << 16),
+            loadU32(stored.data()), size};
+}
+
+std::uint32_t UpdateStateChecksum(const fs::path& stateFile) {
+    StateChecksums sums = stateFileChecksums(stateFile);
+    Patch patch{sums.size - 4, {}};
+    putU32(patch.bytes, sums.computed);
     patchFile(stateFile, {patch});
-    return sum;
+    return sums.computed;
 }
 
 void WriteFixedString(Bytes& out, std::string_view text, std::size_t width) {
@@ -92,8 +112,22 @@ std::vector<Patch> stateNamePatches(const TeamSet& set) {
     return patches;
 }
 
+void readStateNames(ByteReader& r, TeamSet& set) {
+    r.seek(DriverNumbers, "driver numbers");
+    for (auto& d : set.drivers)
+        d.NB = byteFromStored(r.u8("driver numbers"));
+    r.seek(DriverNames, "driver names");
+    for (auto& d : set.drivers)
+        d.DN = nameFromField(r.fixedString(DriverNameWidth, "driver names"));
+    r.seek(TeamNames, "team names");
+    for (auto& t : set.teams)
+        t.TN = nameFromField(r.fixedString(TeamNameWidth, "team names"));
+    for (auto& t : set.teams)
+        t.EN = nameFromField(r.fixedString(TeamNameWidth, "engine names"));
+}
+
 bool ReadGameState(Editor& editor) {
-    auto found = findNoCase(editor.installation.gameFolder, "f1gstate.sav");
+    auto found = findStateFile(editor.installation);
     if (!found) {
         editor.dialogs.showMessage(kMsgStateMissingImport);
         return false;
@@ -103,21 +137,16 @@ bool ReadGameState(Editor& editor) {
     Bytes state = readFileRange(*found, 0, DataEnd, "names and numbers");
     ByteReader r(state, name);
     TeamSet next = editor.set;
-    r.seek(DriverNumbers);
-    for (auto& d : next.drivers)
-        d.NB = byteFromStored(r.u8("driver numbers"));
-    r.seek(DriverNames);
-    for (auto& d : next.drivers)
-        d.DN = nameFromField(r.fixedString(DriverNameWidth, "driver names"));
-    r.seek(TeamNames);
-    for (auto& t : next.teams)
-        t.TN = nameFromField(r.fixedString(TeamNameWidth, "team names"));
-    for (auto& t : next.teams)
-        t.EN = nameFromField(r.fixedString(TeamNameWidth, "engine names"));
+    readStateNames(r, next);
+
+    // A damaged file is still shown; Apply All will give it a valid checksum.
+    StateChecksums sums = stateFileChecksums(*found);
+    if (sums.computed != sums.stored)
+        editor.dialogs.showMessage(name + ": " + kMsgChecksumMismatch);
 
     const fs::path exe = editor.exePath();
     const std::uint32_t perf = editor.layout.offsets().perfTable;
-    Bytes table = readFileRange(exe, perf, 253, "performance table");
+    Bytes table = readFileRange(exe, perf, kPerfTableSize, "performance table");
     ByteReader pr(table, displayName(exe), perf);
     readPerfTable(pr, next);
     editor.set = std::move(next);

@@ -37,11 +37,27 @@ Bytes perfTableBytes(const TeamSet& set);
 
 // Checksum over every byte but the last four.
 std::uint32_t stateChecksum(std::span<const std::uint8_t> file);
+inline constexpr const char* kMsgChecksumMismatch =
+    "the checksum does not match the contents, so the file may be damaged. Its values are "
+    "shown as read; Apply All would give it a new checksum.";
+
+// The checksum a state file's contents give, and the one it stores.
+struct StateChecksums {
+    std::uint32_t computed = 0;
+    std::uint32_t stored = 0;
+    std::uint64_t size = 0;
+};
+StateChecksums stateFileChecksums(const fs::path& stateFile);
+
 // Recomputes and stores the checksum; returns it.
 std::uint32_t UpdateStateChecksum(const fs::path& stateFile);
 
 // Appends text cut to width, zero-filled up to width.
 void WriteFixedString(Bytes& out, std::string_view text, std::size_t width);
+
+// Driver numbers and names, team and engine names from the state file's
+// bytes; FileError when the file is too short for them.
+void readStateNames(ByteReader& r, TeamSet& set);
 
 // The state-file ranges WriteGameState changes (numbers and names).
 std::vector<Patch> stateNamePatches(const TeamSet& set);

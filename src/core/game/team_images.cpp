@@ -2,22 +2,13 @@
 
 #include "app/text.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
 namespace pitwright {
 
 namespace {
-
-void checkIndex(int value, int count, const char* what) {
-    if (value < 0 || value >= count)
-        throw std::out_of_range(std::string(what) + " index " + std::to_string(value) +
-                                " is outside 0.." + std::to_string(count - 1));
-}
-
-void swapSlots(TeamImages& images, int a, int b) {
-    std::swap(images.names[static_cast<std::size_t>(a)], images.names[static_cast<std::size_t>(b)]);
-}
 
 fs::path slotFile(const fs::path& folder, int name) {
     return resolveNoCase(folder, gpiFileName(name));
@@ -36,42 +27,6 @@ std::string gpiFileName(int name) {
     return std::to_string(name) + ".gpi";
 }
 
-void resetTeamImages(TeamImages& images) {
-    images.names = kFixedImageNames;
-    images.pending.clear();
-    images.reported.clear();
-}
-
-void clearPendingImageSwaps(TeamImages& images) {
-    images.pending.clear();
-}
-
-void LMDButton11Click(TeamImages& images, int teamA, int teamB) {
-    checkIndex(teamA, kTeamCount, "team");
-    checkIndex(teamB, kTeamCount, "team");
-    images.pending.push_back({teamA, teamB});
-    for (auto [x, y] : slotExchanges({teamA, teamB}))
-        swapSlots(images, x, y);
-}
-
-void LMDButton12Click(TeamImages& images, int driverA, int driverB) {
-    checkIndex(driverA, kDriverCount, "driver");
-    checkIndex(driverB, kDriverCount, "driver");
-    images.pending.push_back({driverA + kDriverSwapBase, driverB + kDriverSwapBase});
-    swapSlots(images, driverImageSlot(driverA), driverImageSlot(driverB));
-}
-
-std::vector<std::pair<int, int>> slotExchanges(const ImageSwap& swap) {
-    if (swap.a >= kDriverSwapBase)
-        return {
-            {driverImageSlot(swap.a - kDriverSwapBase), driverImageSlot(swap.b - kDriverSwapBase)}};
-    if (swap.a == swap.b)
-        return {{driverImageSlot(2 * swap.a), driverImageSlot(2 * swap.a + 1)}};
-    return {{driverImageSlot(2 * swap.a), driverImageSlot(2 * swap.b)},
-            {driverImageSlot(2 * swap.a + 1), driverImageSlot(2 * swap.b + 1)},
-            {teamImageSlot(swap.a), teamImageSlot(swap.b)}};
-}
-
 void Swapfiles(const fs::path& a, const fs::path& b, const fs::path& temp,
                const ReplaceFile& replace) {
     std::error_code ec;
@@ -82,8 +37,8 @@ void Swapfiles(const fs::path& a, const fs::path& b, const fs::path& temp,
     clearReadOnly(temp);
     // Both pictures are held before anything is written, so a failure at
     // any step can leave, or put back, both files as they were.
-    const Bytes pictureA = readWholeFile(a);
-    const Bytes pictureB = readWholeFile(b);
+    const Bytes pictureA = readWholeFile(a, kMaxGpiFileSize, "a picture file");
+    const Bytes pictureB = readWholeFile(b, kMaxGpiFileSize, "a picture file");
     replace(temp, pictureB);
     replace(b, pictureA);
     try {
@@ -101,10 +56,42 @@ void Swapfiles(const fs::path& a, const fs::path& b, const fs::path& temp,
     }
 }
 
+std::vector<fs::path> imageSwapFiles(const fs::path& gameImagesFolder, const TeamImages& images) {
+    std::set<fs::path> files;
+    for (const ImageSwap& swap : images.pending)
+        for (auto [x, y] : slotExchanges(swap)) {
+            files.insert(slotFile(gameImagesFolder, kFixedImageNames[x]));
+            files.insert(slotFile(gameImagesFolder, kFixedImageNames[y]));
+        }
+    return {files.begin(), files.end()};
+}
+
+void checkImageSwapTargets(const fs::path& gameImagesFolder, const TeamImages& images) {
+    if (images.pending.empty())
+        return;
+    std::error_code ec;
+    if (!fs::is_directory(gameImagesFolder, ec))
+        throw FileError(displayName(gameImagesFolder),
+                        "the images folder can't be found, so the recorded picture swaps cannot "
+                        "be made; nothing was written");
+    std::vector<fs::path> files = imageSwapFiles(gameImagesFolder, images);
+    const fs::path temp = resolveNoCase(gameImagesFolder, kSwapTempFile);
+    if (fs::exists(temp, ec))
+        files.push_back(temp);
+    for (const fs::path& file : files)
+        checkWritable(file, 0);
+    // Every exchange replaces its files through a new file in the folder.
+    fs::path probe;
+    std::fclose(createTempBeside(files.front(), probe));
+    fs::remove(probe, ec);
+}
+
 bool SwapGPIs(const fs::path& gameImagesFolder, TeamImages& images, UserDialogs& dialogs,
               const ReplaceFile& replace) {
-    if (images.pending.empty())
+    if (images.pending.empty()) {
+        images.names = kFixedImageNames;
         return true;
+    }
     std::error_code ec;
     if (!fs::is_directory(gameImagesFolder, ec)) {
         dialogs.showMessage("The images folder " + displayName(gameImagesFolder) +
@@ -185,10 +172,17 @@ TeamPictures readTeamPictures(const fs::path& folder, TeamImages& images, int te
     return pictures;
 }
 
+std::array<std::string, 2> driverImageCaptions(const TeamSet& set, int team) {
+    checkIndex(team, kTeamCount, "team");
+    const auto& d = set.drivers;
+    return {"1st Driver :\n" + Mister(removeNul(d[static_cast<std::size_t>(2 * team)].DN)),
+            "2nd Driver :\n" + Mister(removeNul(d[static_cast<std::size_t>(2 * team + 1)].DN))};
+}
+
 std::optional<TeamPictures> ImportGPIs(const SettingsStore& settings,
                                        const GameInstallation& installation, TeamImages& images,
                                        int team, UserDialogs& dialogs) {
-    if (!findNoCase(installation.gameFolder, "f1gstate.sav"))
+    if (!findStateFile(installation))
         return std::nullopt;
     return readTeamPictures(gpiFolder(settings, installation), images, team, dialogs);
 }

@@ -1,12 +1,13 @@
-// Team and driver pictures (.gpi): the fixed file names, the name table the
-// Images page shows, the swaps recorded until Apply All, the exchange of
-// the picture files, and reading a portrait or grid-car picture.
+// Team and driver picture files (.gpi): their names, the exchange of the
+// files that carries out the recorded swaps (model/image_table.h), and
+// reading a portrait or grid-car picture.
 #pragma once
 
 #include "app/installation.h"
 #include "app/settings_store.h"
 #include "app/user_dialogs.h"
 #include "io/file_io.h"
+#include "model/image_table.h"
 #include "model/team_set.h"
 #include "preview/picture.h"
 
@@ -21,63 +22,18 @@
 
 namespace pitwright {
 
-// Slots: drivers 0..21, then the grid cars of teams 0..10.
-inline constexpr int kImageSlotCount = kDriverCount + kTeamCount;
-constexpr int driverImageSlot(int driver) {
-    return driver;
-}
-constexpr int teamImageSlot(int team) {
-    return kDriverCount + team;
-}
-
-// The picture file of each slot, as numbers; the file is the number + ".gpi".
-inline constexpr std::array<int, kImageSlotCount> kFixedImageNames = {
-    33, 61,  193, 63,  72,  272, 66,  62,  56,  55,  60,  74,  270, 75,  68,  273, 70,
-    64, 269, 268, 304, 271, 178, 179, 182, 184, 183, 186, 190, 189, 185, 187, 188};
-
 inline constexpr int kPortraitWidth = 256;
 inline constexpr int kPortraitHeight = 256;
 inline constexpr int kGridCarWidth = 200;
 inline constexpr int kGridCarHeight = 49;
 inline constexpr int kGpiBytesPerPixel = 4;
+// A picture file holds a portrait (the larger kind) or a grid car.
+inline constexpr std::uint64_t kMaxGpiFileSize =
+    std::uint64_t{kPortraitWidth} * kPortraitHeight * kGpiBytesPerPixel;
 // The middle step of every exchange, left in the images folder afterwards.
 inline constexpr const char* kSwapTempFile = "0.gpi";
-// Driver swaps are recorded as driver + 20, so they never look like teams.
-inline constexpr int kDriverSwapBase = 20;
 
 std::string gpiFileName(int name);
-
-// A recorded swap: two teams (a != b), the two drivers of team a (a == b),
-// or two drivers (a and b both driver + kDriverSwapBase).
-struct ImageSwap {
-    int a = 0, b = 0;
-    friend bool operator==(const ImageSwap&, const ImageSwap&) = default;
-};
-
-struct TeamImages {
-    // Which file's picture each slot shows now.
-    std::array<int, kImageSlotCount> names = kFixedImageNames;
-    std::vector<ImageSwap> pending;
-    // Picture files whose problem has been shown since the last reset, so a
-    // missing file is not reported again on every team selection.
-    std::set<std::string> reported;
-};
-
-// Import All: the table back to the fixed names, no pending swaps.
-void resetTeamImages(TeamImages& images);
-// Default All: the pending swaps are dropped; the table is left as it is.
-void clearPendingImageSwaps(TeamImages& images);
-
-// The "Apply" of the team row: records (a, b) and updates the table; a == b
-// exchanges the team's two portraits. Throws std::out_of_range for indices
-// outside 0..10. The window reselects the current team afterwards.
-void LMDButton11Click(TeamImages& images, int teamA, int teamB);
-// The "Apply" of the driver row: records (a + 20, b + 20) and exchanges the
-// two portraits in the table. Throws std::out_of_range outside 0..21.
-void LMDButton12Click(TeamImages& images, int driverA, int driverB);
-
-// The slot pairs whose files one recorded swap exchanges, in order.
-std::vector<std::pair<int, int>> slotExchanges(const ImageSwap& swap);
 
 // Replaces a whole file; saveFileAtomically unless a test says otherwise.
 using ReplaceFile = std::function<void(const fs::path&, const Bytes&)>;
@@ -88,12 +44,21 @@ using ReplaceFile = std::function<void(const fs::path&, const Bytes&)>;
 void Swapfiles(const fs::path& a, const fs::path& b, const fs::path& temp,
                const ReplaceFile& replace = saveFileAtomically);
 
+// The picture files of the game's images folder that the pending swaps
+// exchange, each once, sorted.
+std::vector<fs::path> imageSwapFiles(const fs::path& gameImagesFolder, const TeamImages& images);
+
+// Throws FileError, before Apply All writes anything, unless every picture
+// the pending swaps exchange is a file that can be read and written, any
+// "0.gpi" is one too, and the images folder takes new files.
+void checkImageSwapTargets(const fs::path& gameImagesFolder, const TeamImages& images);
+
 // Apply All: carries out the pending swaps in the game's images folder in
 // the order recorded, using the fixed names, then empties them and resets
-// the table. Each exchange that fails leaves its two files as they were and
-// the others go on; the failures are shown together in one message. Returns
-// false when something was not exchanged. With no images folder nothing is
-// done, the swaps stay recorded and that is reported.
+// the table (also when nothing was pending). Each exchange that fails leaves its two files as they
+// were and the others go on; the failures are shown together in one message. Returns false when
+// something was not exchanged. With no images folder nothing is done, the swaps stay recorded and
+// that is reported.
 bool SwapGPIs(const fs::path& gameImagesFolder, TeamImages& images, UserDialogs& dialogs,
               const ReplaceFile& replace = saveFileAtomically);
 
@@ -115,6 +80,10 @@ struct TeamPictures {
 // message, each file's only once until the table is reset.
 TeamPictures readTeamPictures(const fs::path& folder, TeamImages& images, int team,
                               UserDialogs& dialogs);
+
+// The captions over the two portraits of team t: "1st Driver :" and
+// "2nd Driver :", each with the driver's name in title case on a second line.
+std::array<std::string, 2> driverImageCaptions(const TeamSet& set, int team);
 
 // The pictures for the Images page: nothing while the game state file is
 // missing (its reader has told the user), else readTeamPictures from the

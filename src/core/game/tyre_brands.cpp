@@ -9,13 +9,6 @@
 
 namespace pitwright {
 
-int maxBrandIndex(int team) {
-    return team == 1 ? 2 : 1;
-}
-bool brandInRange(int team, int index) {
-    return index >= 0 && index <= maxBrandIndex(team);
-}
-
 int BrandFromCode(std::uint32_t code) {
     return code == BrandCodes[0] ? 0 : 1;
 }
@@ -44,7 +37,7 @@ std::string ReadExeTyreBrand(const fs::path& exe, const ExeLayout& layout) {
 }
 
 void ReadTyreBrands(Editor& editor) {
-    auto state = findNoCase(editor.installation.gameFolder, "f1gstate.sav");
+    auto state = findStateFile(editor.installation);
     if (!state) {
         editor.dialogs.showMessage(kMsgBrandsNoStateImport);
         ApplyDefaultBrands(editor.set, editor.dialogs);
@@ -66,7 +59,7 @@ void ReadTyreBrands(Editor& editor) {
 }
 
 void WriteTyreBrands(Editor& editor) {
-    if (auto state = findNoCase(editor.installation.gameFolder, "f1gstate.sav")) {
+    if (auto state = findStateFile(editor.installation)) {
         std::vector<Patch> patches;
         for (int t = 0; t < kTeamCount; ++t) {
             int brand = editor.set.teams[t].TT;
@@ -97,15 +90,6 @@ void ApplyDefaultBrands(TeamSet& set, UserDialogs& dialogs) {
     for (int t = 0; t < kTeamCount; ++t)
         set.teams[t].TT = Defaults::Brands[t];
     dialogs.setStatus(kStatusDefaultBrands);
-}
-
-void reportRefusedBrands(std::vector<int> teams, const std::string& fileName,
-                         UserDialogs& dialogs) {
-    if (teams.empty())
-        return;
-    std::sort(teams.begin(), teams.end()); // team files list teams highest first
-    dialogs.showMessage(fileName + ": the tyre brand of team(s) " + indexList(teams) +
-                        " is out of range; they keep their brand.");
 }
 
 std::vector<int> ApplyTyreSet(TeamSet& set, const std::array<std::int16_t, kTeamCount>& brands,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/editor.h"
+#include "model/brand_rules.h"
 
 #include <array>
 #include <cstdint>
@@ -11,7 +12,6 @@
 
 namespace pitwright {
 
-inline constexpr std::array<const char*, 3> BrandNames = {"Bridgestone", "Michelin", "McLaren"};
 inline constexpr std::array<const char*, 3> BrandStrings = {"bridgestone", "michelin", "mclaren"};
 inline constexpr std::array<std::uint32_t, 2> BrandCodes = {0x03350335u, 0x03340334u};
 
@@ -22,10 +22,6 @@ inline constexpr const char* kMsgBrandsNoStateApply =
     "Sorry but as f1gstate.sav file hadn't been found, tyre brands havn't been exported.";
 inline constexpr const char* kStatusDefaultBrands = "Default Tyre brands";
 inline constexpr const char* kStatusTyreSetLoaded = "Tyre Set loaded";
-
-// Team 1 may also carry the third brand.
-int maxBrandIndex(int team);
-bool brandInRange(int team, int index);
 
 int BrandFromCode(std::uint32_t code);
 // Trims characters up to code 32 at both ends; case-sensitive match.
@@ -38,9 +34,6 @@ std::string ReadExeTyreBrand(const fs::path& exe, const ExeLayout& layout);
 void ReadTyreBrands(Editor& editor);
 void WriteTyreBrands(Editor& editor);
 void ApplyDefaultBrands(TeamSet& set, UserDialogs& dialogs);
-// One message naming the teams of fileName whose brand index was out of
-// range (nothing when there are none).
-void reportRefusedBrands(std::vector<int> teams, const std::string& fileName, UserDialogs& dialogs);
 // Applies a decoded tyre set: teams whose index lies outside their range keep
 // their brand, and one message names them. Returns those teams.
 std::vector<int> ApplyTyreSet(TeamSet& set, const std::array<std::int16_t, kTeamCount>& brands,

@@ -1,17 +1,28 @@
 #include "io/file_io.h"
 
-#include "app/text.h"
+#include "io/ascii_case.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <random>
+#include <string_view>
 
 #ifdef _WIN32
 #include <io.h>
+#include <process.h>
 #else
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
+#endif
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #endif
 
 namespace pitwright {
@@ -70,14 +81,80 @@ bool syncToDisk(std::FILE* f) {
 #endif
 }
 
+namespace {
+
+long long currentProcessId() {
+#ifdef _WIN32
+    return static_cast<long long>(::_getpid());
+#else
+    return static_cast<long long>(::getpid());
+#endif
+}
+
+// Whether the process that made a temporary file may still be writing it.
+bool processRunning(long long pid) {
+#ifdef _WIN32
+    (void)pid;
+    return false; // a file still open there cannot be removed, which guards it
+#else
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+// The process id inside ".NAME.pw<pid>-<n>.tmp", or nothing when the name is
+// not one of ours.
+std::optional<long long> tempFileOwner(const std::string& name) {
+    constexpr std::string_view kTail = ".tmp";
+    if (name.size() < 2 || name[0] != '.' || name.size() <= kTail.size() ||
+        name.compare(name.size() - kTail.size(), kTail.size(), kTail) != 0)
+        return std::nullopt;
+    const std::string_view stem(name.data(), name.size() - kTail.size());
+    const std::size_t mark = stem.rfind(".pw");
+    const std::size_t dash = stem.rfind('-');
+    if (mark == std::string_view::npos || dash == std::string_view::npos || dash < mark + 4 ||
+        dash + 1 == stem.size())
+        return std::nullopt;
+    auto digits = [](std::string_view t) {
+        return !t.empty() && t.size() < 19 &&
+               std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::string_view pid = stem.substr(mark + 3, dash - mark - 3);
+    if (!digits(pid) || !digits(stem.substr(dash + 1)))
+        return std::nullopt;
+    return std::stoll(std::string(pid));
+}
+
+} // namespace
+
+LeftoverTemps removeLeftoverTemps(const fs::path& folder) {
+    LeftoverTemps removed;
+    std::error_code ec;
+    const long long self = currentProcessId();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        auto owner = tempFileOwner(it->path().filename().string());
+        std::error_code fileEc;
+        if (!owner || *owner == self || processRunning(*owner) || !it->is_regular_file(fileEc))
+            continue;
+        const std::uint64_t size = it->file_size(fileEc);
+        if (fs::remove(it->path(), fileEc)) {
+            ++removed.count;
+            removed.bytes += fileEc ? 0 : size;
+        }
+    }
+    return removed;
+}
+
 std::FILE* createTempBeside(const fs::path& target, fs::path& temp) {
     fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     std::random_device rd;
     for (int attempt = 0; attempt < 8; ++attempt) {
         // Built by appending: GCC 12 at -O2 warns falsely on "." + string.
+        // The process id lets a later run tell a leftover from a live file.
         std::string name(".");
         name += target.filename().string();
-        name += ".pw" + std::to_string(rd()) + ".tmp";
+        name += ".pw" + std::to_string(currentProcessId()) + "-" + std::to_string(rd()) + ".tmp";
         temp = dir / name;
         // "x": fail rather than reuse a file that is already there.
         if (std::FILE* f = std::fopen(temp.string().c_str(), "wbx"))
@@ -117,8 +194,16 @@ Bytes readFileRange(const fs::path& path, std::uint64_t offset, std::size_t size
 }
 
 Bytes readWholeFile(const fs::path& path) {
+    return readWholeFile(path, ~std::uint64_t{0}, "");
+}
+
+Bytes readWholeFile(const fs::path& path, std::uint64_t maxSize, const std::string& kind) {
     FileCloser file{openExisting(path, "rb", "")};
     std::uint64_t total = sizeOfOpen(file.f, path);
+    if (total > maxSize)
+        throw FileError(displayName(path), "is larger than " + kind + " can be (" +
+                                               std::to_string(total) + " bytes, at most " +
+                                               std::to_string(maxSize) + "); nothing was read");
     Bytes out(static_cast<std::size_t>(total));
     std::rewind(file.f);
     if (total && std::fread(out.data(), 1, out.size(), file.f) != out.size())
@@ -154,16 +239,103 @@ void patchFile(const fs::path& path, const std::vector<Patch>& patches) {
         throw FileError(displayName(path), "write failed: " + systemReason());
 }
 
+void discardTemp(FileCloser& temp, const fs::path& tempPath) {
+    if (temp.f) {
+        std::fclose(temp.f);
+        temp.f = nullptr;
+    }
+    std::error_code ignored;
+    fs::remove(tempPath, ignored);
+}
+
+void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& target) {
+    bool ok = std::fflush(temp.f) == 0 && syncToDisk(temp.f);
+    ok = std::fclose(temp.f) == 0 && ok;
+    temp.f = nullptr;
+    if (!ok) {
+        std::string reason = systemReason();
+        discardTemp(temp, tempPath);
+        throw FileError(displayName(target), "cannot be written: " + reason);
+    }
+    std::error_code ec;
+    const fs::perms perms = fs::status(target, ec).permissions();
+    if (!ec && perms != fs::perms::unknown)
+        fs::permissions(tempPath, perms | fs::perms::owner_write, ec);
+    fs::rename(tempPath, target, ec);
+    if (ec) {
+        discardTemp(temp, tempPath);
+        throw FileError(displayName(target), "cannot be replaced: " + ec.message());
+    }
+}
+
 void saveFileAtomically(const fs::path& path, const Bytes& data) {
+    fs::path tempPath;
+    FileCloser temp{createTempBeside(path, tempPath)};
+    if (!data.empty() && std::fwrite(data.data(), 1, data.size(), temp.f) != data.size()) {
+        std::string reason = systemReason();
+        discardTemp(temp, tempPath);
+        throw FileError(displayName(path), "cannot be written: " + reason);
+    }
+    replaceWithTemp(temp, tempPath, path);
+}
+
+namespace {
+
+// Fills out from in: a shared-block clone, else the kernel's copy, else a
+// plain copy in blocks. Returns false with errno set on failure.
+bool copyContents(std::FILE* in, std::FILE* out) {
+#ifdef __linux__
+    const int from = ::fileno(in);
+    const int to = ::fileno(out);
+    if (::ioctl(to, FICLONE, from) == 0)
+        return true;
+    struct stat st {};
+    if (::fstat(from, &st) == 0) {
+        off_t left = st.st_size;
+        bool kernel = true;
+        while (left > 0) {
+            ssize_t n =
+                ::copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(left), 0);
+            if (n <= 0) {
+                kernel = false;
+                break;
+            }
+            left -= n;
+        }
+        if (kernel)
+            return true;
+        // Start again the plain way from a clean slate.
+        if (::ftruncate(to, 0) != 0)
+            return false;
+        std::rewind(in);
+        std::rewind(out);
+    }
+#endif
+    std::vector<char> buffer(std::size_t{1} << 20);
+    while (true) {
+        std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
+        if (n > 0 && std::fwrite(buffer.data(), 1, n, out) != n)
+            return false;
+        if (n < buffer.size())
+            return !std::ferror(in);
+    }
+}
+
+} // namespace
+
+void copyFileAtomically(const fs::path& from, const fs::path& to) {
+    FileCloser in{openExisting(from, "rb", "")};
     fs::path temp;
-    std::FILE* f = createTempBeside(path, temp);
-    bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = ok && std::fflush(f) == 0 && syncToDisk(f);
+    std::FILE* out = createTempBeside(to, temp);
+    bool ok = copyContents(in.f, out) && std::fflush(out) == 0 && syncToDisk(out);
     std::string reason = ok ? std::string() : systemReason();
-    std::fclose(f);
+    std::fclose(out);
     std::error_code ec;
     if (ok) {
-        fs::rename(temp, path, ec);
+        auto perms = fs::status(from, ec).permissions();
+        if (!ec)
+            fs::permissions(temp, perms | fs::perms::owner_write, ec);
+        fs::rename(temp, to, ec);
         if (ec) {
             ok = false;
             reason = ec.message();
@@ -171,7 +343,8 @@ void saveFileAtomically(const fs::path& path, const Bytes& data) {
     }
     if (!ok) {
         fs::remove(temp, ec);
-        throw FileError(displayName(path), "cannot be written: " + reason);
+        throw FileError(displayName(to), "cannot be written from " + displayName(from) + ": " +
+                                             reason + "; it was left as it was");
     }
 }
 

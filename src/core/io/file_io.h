@@ -43,6 +43,23 @@ bool syncToDisk(std::FILE* f);
 // FileError naming target.
 std::FILE* createTempBeside(const fs::path& target, fs::path& temp);
 
+// Ends an atomic replace: flushes, syncs and closes the temporary file,
+// gives it target's permissions (with the owner's write, as clearing a
+// read-only mark does) and renames it over target in one step. On failure
+// the temporary file is removed, target is left as it was, and FileError
+// names target.
+void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& target);
+// Closes and removes a temporary file that will not be used.
+void discardTemp(FileCloser& temp, const fs::path& tempPath);
+// Removes the temporary files of our own naming in folder whose process has
+// ended (a rewrite killed or cut off by a power loss); files a running
+// process may still write are left alone.
+struct LeftoverTemps {
+    int count = 0;
+    std::uint64_t bytes = 0;
+};
+LeftoverTemps removeLeftoverTemps(const fs::path& folder);
+
 // One range to overwrite inside an existing file.
 struct Patch {
     std::uint64_t offset = 0;
@@ -58,6 +75,10 @@ void clearReadOnly(const fs::path& path);
 
 // Reads the whole file; FileError when it is missing or unreadable.
 Bytes readWholeFile(const fs::path& path);
+// The same for a file no larger than maxSize, the most a file of its kind
+// can hold: a larger one is refused before anything is read, with a
+// FileError saying it is larger than kind ("a team file") can be.
+Bytes readWholeFile(const fs::path& path, std::uint64_t maxSize, const std::string& kind);
 // Reads size bytes at offset; FileError when the file is shorter.
 Bytes readFileRange(const fs::path& path, std::uint64_t offset, std::size_t size, const char* what);
 std::uint64_t fileSizeOf(const fs::path& path);
@@ -73,6 +94,11 @@ void patchFile(const fs::path& path, const std::vector<Patch>& patches);
 // Writes a whole file through a temporary file in the same folder, synced and
 // renamed over the target, so an interrupted save leaves the old file whole.
 void saveFileAtomically(const fs::path& path, const Bytes& data);
+
+// Copies from over to through a temporary file beside to, synced and renamed,
+// so to is either untouched or the whole copy. Where the file system allows,
+// the copy shares from's blocks (a reflink) or is made by the kernel.
+void copyFileAtomically(const fs::path& from, const fs::path& to);
 
 // The entry of dir whose name equals name ignoring ASCII case; an exact match
 // wins. name may hold several components ("MenuData/PC/x.gpi").

@@ -7,6 +7,8 @@
 namespace pitwright {
 
 namespace {
+// Powers are stored offset so that the game's 16-bit word stays positive.
+constexpr int kPowerOffset = 32817;
 // Shown values that reach a 16-bit field wrap, as the game's own fields do.
 std::int16_t wrap16(long long v) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
@@ -22,10 +24,10 @@ double roundOneDecimal(double v) {
 }
 
 int powerFromStored(std::uint16_t stored) {
-    return static_cast<int>(stored) - 32817;
+    return static_cast<int>(stored) - kPowerOffset;
 }
 std::uint16_t powerToStored(int shown) {
-    return static_cast<std::uint16_t>(static_cast<long long>(shown) + 32817);
+    return static_cast<std::uint16_t>(static_cast<long long>(shown) + kPowerOffset);
 }
 
 int word16FromStored(std::uint16_t stored) {

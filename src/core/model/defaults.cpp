@@ -19,7 +19,6 @@ const std::array<CameraDefault, kCameraCount> Cameras = {{
 }};
 
 const std::array<int, 2> Chase = {-768, 192};
-const std::array<const char*, 6> VirtualCam = {"69", "-27", "65", "-90", "-39", "0"};
 
 const std::array<YZ<int>, kTeamCount> TC = {{{-62, 63}, {-62, 63}, {-62, 63}, {-75, 62},
                                               {-65, 63}, {-65, 61}, {-70, 66}, {-75, 64},
@@ -39,10 +38,6 @@ const std::array<Rgb, kTeamCount> AC = {{{238, 41, 36}, {255, 251, 237}, {67, 96
                                           {107, 183, 215}, {244, 230, 159}, {255, 231, 76},
                                           {202, 106, 28}, {82, 114, 178}, {41, 75, 57},
                                           {24, 23, 19}, {33, 79, 131}}};
-
-const std::array<const char*, 3> SWText = {"-0.6", "45", "3"};
-const std::array<const char*, 3> DBText = {"-0.6", "62.5", "13"};
-const std::array<float, 6> CockpitFloats = {-0.006f, 0.05f, -0.005f, -0.006f, 0.03f, -0.45f};
 
 CockpitSet cockpit() {
     CockpitSet c;

@@ -17,7 +17,6 @@ extern const std::array<CameraDefault, kCameraCount> Cameras;
 inline constexpr int kCamera4Record = 5;
 inline constexpr int kCamera4ZBeforeImport = 26;
 extern const std::array<int, 2> Chase;
-extern const std::array<const char*, 6> VirtualCam;
 
 extern const std::array<YZ<int>, kTeamCount> TC;
 extern const std::array<YZ<int>, kTeamCount> HP;
@@ -25,10 +24,7 @@ extern const std::array<YZ<float>, kTeamCount> EW; // Z values are 32-bit floats
 extern const std::array<Rgb, kTeamCount> RC;
 extern const std::array<Rgb, kTeamCount> AC;
 
-// Cockpit fields as texts, X, Y, Z, and the stored floats c0..c5.
-extern const std::array<const char*, 3> SWText;
-extern const std::array<const char*, 3> DBText;
-extern const std::array<float, 6> CockpitFloats;
+// Cockpit fields X, Y, Z.
 CockpitSet cockpit();
 
 extern const std::array<const char*, kTeamCount> TeamNames;
@@ -47,6 +43,5 @@ extern const std::array<const char*, kDriverCount> DriverNames;
 
 // Tyre brand index per team.
 extern const std::array<int, kTeamCount> Brands;
-inline constexpr const char* PerfRatio = "10.3391";
 
 } // namespace pitwright::Defaults

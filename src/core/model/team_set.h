@@ -3,6 +3,8 @@
 // Stored forms live in the readers and writers; conversions in conversions.h.
 #pragma once
 
+#include "app/settings_store.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -67,7 +69,7 @@ struct CameraSet {
     std::array<CameraRecord, kCameraCount> records{};
     std::array<int, 2> chase{};
     // The preview's free camera: X, Y, Z, direction, pitch, roll, as typed.
-    std::array<std::string, 6> virtualCam{"69", "-27", "65", "-90", "-39", "0"};
+    std::array<std::string, 6> virtualCam = defaultVirtualCam();
 };
 
 // Shown cockpit values, one decimal each: index 0 = X, 1 = Y, 2 = Z.
@@ -90,7 +92,7 @@ struct TeamSet {
     HighQualitySwitches switches;
     std::array<float, 2> wheelReference{};
     int F1Year = 0;
-    std::string PerfRatio = "10.3391";
+    std::string PerfRatio = settings_defaults::PerfRatio;
 };
 
 // Camera values by window field number (LMDEdit + n): n = base + 10 * column,

@@ -15,7 +15,12 @@ std::size_t idx(DriverField f) {
     return static_cast<std::size_t>(f);
 }
 
-int& valueOf(DriverRecord& d, DriverField f) {
+bool validDriver(int d) {
+    return d >= 0 && d < kDriverCount;
+}
+} // namespace
+
+int& driverNumber(DriverRecord& d, DriverField f) {
     switch (f) {
     case DriverField::NB:
         return d.NB;
@@ -33,10 +38,10 @@ int& valueOf(DriverRecord& d, DriverField f) {
     return d.QA; // names are not numbers; callers never ask
 }
 
-bool validDriver(int d) {
-    return d >= 0 && d < kDriverCount;
+int fitDriverNumber(DriverField f, int value) {
+    return f == DriverField::NB ? byteFromStored(byteToStored(value))
+                                : word16FromStored(word16ToStored(value));
 }
-} // namespace
 
 bool DriverEditState::isChanged(int driver, DriverField f) const {
     return changed[idx(driver)][idx(f)];
@@ -79,8 +84,7 @@ bool enterDriverValue(TeamSet& set, DriverEditState& state, int driver, DriverFi
         return false;
     }
     DriverRecord& d = set.drivers[idx(driver)];
-    valueOf(d, field) = field == DriverField::NB ? byteFromStored(byteToStored(*value))
-                                                 : word16FromStored(word16ToStored(*value));
+    driverNumber(d, field) = fitDriverNumber(field, *value);
     state.mark(driver, field);
     return true;
 }
@@ -166,7 +170,7 @@ changeDrivers(TeamSet& set, DriverEditState& state, PerfList& list, DriverItem i
     std::vector<DriverEntryText> entries;
     for (int d = 0; d < kDriverCount; ++d)
         for (DriverField f : fields) {
-            int& value = valueOf(set.drivers[idx(d)], f);
+            int& value = driverNumber(set.drivers[idx(d)], f);
             long long sum = static_cast<long long>(value) + *amount;
             entries.push_back({d, f, std::to_string(sum)});
             value = word16FromStored(word16ToStored(static_cast<int>(sum & 0xFFFF)));

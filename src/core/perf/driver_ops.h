@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/user_dialogs.h"
-#include "game/team_images.h"
+#include "model/image_table.h"
 #include "model/team_set.h"
 #include "perf/perf_calc.h"
 
@@ -34,6 +34,12 @@ struct DriverEditState {
     void mark(int driver, DriverField f, bool on = true);
     void clearMarks();
 };
+
+// The number a driver's field holds (NB, QA, QV, RA, RV; DN is text and
+// gives QA), and a value cut to the width the game stores that field in:
+// one byte for NB, 16 bits for the others.
+int& driverNumber(DriverRecord& driver, DriverField field);
+int fitDriverNumber(DriverField field, int value);
 
 // A decimal integer as the entries take it: optional leading spaces and
 // sign, digits, nothing after. Empty for anything else or out of int range.

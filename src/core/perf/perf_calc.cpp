@@ -96,10 +96,11 @@ std::vector<PerfRow> perfRows(const TeamSet& set, int sortMode, float ratio) {
     };
     std::vector<Gap> gaps;
     for (int d = 0; d < kDriverCount; ++d) {
-        long long q =
-            formulaMilli(in.maxQA, in.maxPQ, qa(d), storedPQ(set, d), baseQ / 1000.0, ratio);
-        long long r =
-            formulaMilli(in.maxRA, in.maxPR, ra(d), storedPR(set, d), baseR / 1000.0, ratio);
+        // A gap is the difference of the written values: subtracting the
+        // base inside the formula would round a fastest value ending in a 5
+        // at the fourth decimal to -0.001.
+        long long q = formulaMilli(in.maxQA, in.maxPQ, qa(d), storedPQ(set, d), 0, ratio) - baseQ;
+        long long r = formulaMilli(in.maxRA, in.maxPR, ra(d), storedPR(set, d), 0, ratio) - baseR;
         gaps.push_back(
             {{d, set.drivers[static_cast<std::size_t>(d)].DN, milliText(q), milliText(r)}, q, r});
     }
@@ -111,6 +112,33 @@ std::vector<PerfRow> perfRows(const TeamSet& set, int sortMode, float ratio) {
     for (Gap& g : gaps)
         rows.push_back(std::move(g.row));
     return rows;
+}
+
+int sortModeForHeaderClick(int section, int currentMode) {
+    if (section == 1)
+        return kSortByQualify;
+    if (section == 2)
+        return kSortByRace;
+    return currentMode;
+}
+
+std::array<std::string, 3> perfRowColumns(const std::string& row) {
+    const std::size_t race = row.rfind(';');
+    const std::size_t qualify =
+        race == 0 || race == std::string::npos ? std::string::npos : row.rfind(';', race - 1);
+    if (qualify == std::string::npos)
+        return {row, "", ""};
+    return {row.substr(0, qualify), row.substr(qualify + 1, race - qualify - 1),
+            row.substr(race + 1)};
+}
+
+std::string perfListText(const PerfList& list) {
+    std::string text;
+    for (const std::string& row : list.rows) {
+        const auto columns = perfRowColumns(row);
+        text += columns[0] + "\t" + columns[1] + "\t" + columns[2] + "\n";
+    }
+    return text;
 }
 
 bool PerfCalc(const TeamSet& set, PerfList& list) {

@@ -4,6 +4,7 @@
 
 #include "model/team_set.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +13,6 @@
 namespace pitwright {
 
 inline constexpr double kGapScale = 41.4692396; // horsepower per percent
-inline constexpr const char* kDefaultPerfRatio = "10.3391";
 
 enum PerfSortMode { kSortByQualify = 1, kSortByRace = 2 };
 
@@ -42,6 +42,18 @@ std::string Formula(int maxAbility, int maxPower, int ability, int power, double
 
 // The 22 rows in the order of the sort mode; empty for any other mode.
 std::vector<PerfRow> perfRows(const TeamSet& set, int sortMode, float ratio);
+
+// A click on the list's header: "Qualify %" (section 1) sorts by the
+// qualifying gap, "Race %" (2) by the race gap, "Driver" (0) keeps the mode.
+int sortModeForHeaderClick(int section, int currentMode);
+
+// A row's three columns: name, qualifying gap, race gap. The gaps are the
+// last two fields, so a name may hold a ";" itself.
+std::array<std::string, 3> perfRowColumns(const std::string& row);
+
+// The list as text for the clipboard: one line per row as shown, its three
+// columns separated by tabs, so a spreadsheet takes them as columns.
+std::string perfListText(const PerfList& list);
 
 // Rebuilds the list from the set. When the ratio gives no number the list
 // is left as it was and false is returned.

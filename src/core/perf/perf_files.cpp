@@ -1,7 +1,7 @@
 #include "perf/perf_files.h"
 
 #include "app/text.h"
-#include "game/tyre_brands.h"
+#include "model/brand_rules.h"
 #include "model/conversions.h"
 
 #include <stdexcept>
@@ -78,17 +78,11 @@ struct Filler {
     std::vector<int> refusedBrands, refusedGears;
 
     void driverNumber(int d, DriverField f, int v) {
-        DriverRecord& r = set.drivers[idx(d)];
-        int* slot = f == DriverField::NB   ? &r.NB
-                    : f == DriverField::QA ? &r.QA
-                    : f == DriverField::QV ? &r.QV
-                    : f == DriverField::RA ? &r.RA
-                                           : &r.RV;
-        int stored = f == DriverField::NB ? byteFromStored(byteToStored(v))
-                                          : word16FromStored(word16ToStored(v));
-        if (*slot != stored)
+        int& slot = pitwright::driverNumber(set.drivers[idx(d)], f);
+        int stored = fitDriverNumber(f, v);
+        if (slot != stored)
             state.mark(d, f);
-        *slot = stored;
+        slot = stored;
     }
     void driverName(int d, const std::string& name) {
         std::string clean = removeNul(name);
@@ -139,10 +133,10 @@ void loadG4p(LineCursor& in, Filler& f) {
         f.set.teams[idx(t)].EN = removeNul(in.value());
     in.skip(1);
     for (int t = 0; t < kTeamCount; ++t)
-        f.power(f.set.teams[idx(t)].PQ, in.intValue() - 32817);
+        f.set.teams[idx(t)].PQ = powerFromStored(word16ToStored(in.intValue()));
     in.skip(1);
     for (int t = 0; t < kTeamCount; ++t)
-        f.power(f.set.teams[idx(t)].PR, in.intValue() - 32817);
+        f.set.teams[idx(t)].PR = powerFromStored(word16ToStored(in.intValue()));
     in.skip(1);
     for (int t = 0; t < kTeamCount; ++t)
         f.set.teams[idx(t)].FA = word16FromStored(word16ToStored(in.intValue()));
@@ -220,12 +214,9 @@ std::string twoDigitTeam(int t) {
 } // namespace
 
 PerfFormat perfFileFormat(std::string_view name) {
-    if (name.size() < 3)
-        return PerfFormat::Unknown;
-    std::string ext = toLowerAscii(name.substr(name.size() - 3));
-    if (ext == "txt")
+    if (endsWithNoCase(name, "txt"))
         return PerfFormat::Text;
-    if (ext == "g4p")
+    if (endsWithNoCase(name, "g4p"))
         return PerfFormat::G4p;
     return PerfFormat::Unknown;
 }
@@ -363,6 +354,22 @@ bool savePerformanceFile(const fs::path& path, PerfFormat format, const TeamSet&
     return true;
 }
 
+bool loadPerformanceFileAt(const fs::path& path, TeamSet& set, DriverEditState& state,
+                           PerfList& list, UserDialogs& dialogs) {
+    PerfFormat format = perfFileFormat(path.filename().string());
+    Bytes bytes;
+    if (format != PerfFormat::Unknown) {
+        try {
+            bytes = readWholeFile(path, kMaxPerfFileSize, "a performance file");
+        } catch (const FileError& e) {
+            dialogs.showMessage(e.what());
+            return false;
+        }
+    }
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return loadPerformanceFile(text, displayName(path), format, set, state, list, dialogs);
+}
+
 bool LoadPerformanceFile(SettingsStore& settings, UserDialogs& dialogs, TeamSet& set,
                          DriverEditState& state, PerfList& list, const std::string& currentFolder) {
     std::string last = settings.string(SettingsPlace::Program, "LoadPerfsPath", currentFolder);
@@ -377,18 +384,7 @@ bool LoadPerformanceFile(SettingsStore& settings, UserDialogs& dialogs, TeamSet&
     if (!choice || choice->path.empty())
         return false;
     settings.writeString(SettingsPlace::Program, "LoadPerfsPath", choice->path);
-    PerfFormat format = perfFileFormat(choice->path);
-    Bytes bytes;
-    if (format != PerfFormat::Unknown) {
-        try {
-            bytes = readWholeFile(choice->path);
-        } catch (const FileError& e) {
-            dialogs.showMessage(e.what());
-            return false;
-        }
-    }
-    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return loadPerformanceFile(text, displayName(choice->path), format, set, state, list, dialogs);
+    return loadPerformanceFileAt(choice->path, set, state, list, dialogs);
 }
 
 bool SavePerformanceFile(SettingsStore& settings, UserDialogs& dialogs, const TeamSet& set,
@@ -405,9 +401,10 @@ bool SavePerformanceFile(SettingsStore& settings, UserDialogs& dialogs, const Te
     auto choice = dialogs.chooseSaveFile(request);
     if (!choice || choice->path.empty())
         return false;
-    settings.writeString(SettingsPlace::Program, "SavePerfsPath", choice->path);
+    const std::string path = withChosenExtension(choice->path, request.filter, choice->filterIndex);
+    settings.writeString(SettingsPlace::Program, "SavePerfsPath", path);
     PerfFormat format = choice->filterIndex == 2 ? PerfFormat::G4p : PerfFormat::Text;
-    return savePerformanceFile(choice->path, format, set, dialogs);
+    return savePerformanceFile(path, format, set, dialogs);
 }
 
 } // namespace pitwright

@@ -44,6 +44,15 @@ bool loadPerformanceFile(std::string_view content, const std::string& fileName, 
                          TeamSet& set, DriverEditState& state, PerfList& list,
                          UserDialogs& dialogs);
 
+// The most a performance file can hold: a few hundred short lines of names
+// and numbers fit many times over.
+inline constexpr std::uint64_t kMaxPerfFileSize = 256 * 1024;
+// Reads the file and loads it by the last three letters of its name; any
+// other name gives "This file is not a performance file (or an unknown one :)".
+// A file too large to be a performance file is refused with a message.
+bool loadPerformanceFileAt(const fs::path& path, TeamSet& set, DriverEditState& state,
+                           PerfList& list, UserDialogs& dialogs);
+
 std::string perfTextFile(const TeamSet& set);
 std::string perfG4pFile(const TeamSet& set);
 // Writes the file in one go through an atomic replace; status on success.

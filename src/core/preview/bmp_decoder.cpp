@@ -97,9 +97,15 @@ PictureResult decodeBmp(std::span<const std::uint8_t> file, const std::string& n
 std::optional<Picture> ReadBMP(const fs::path& file, UserDialogs& dialogs) {
     Bytes bytes;
     try {
-        bytes = readWholeFile(file);
-    } catch (const FileError&) {
-        dialogs.showMessage(bmpOpenMessage(displayName(file)), kBmpCaption);
+        bytes = readWholeFile(file, kMaxPictureFileSize, "a picture");
+    } catch (const FileError& e) {
+        // A file too large to be a picture says so; any other failure is
+        // reported as the file not opening.
+        std::error_code ec;
+        const std::uintmax_t size = fs::file_size(file, ec);
+        const bool tooLarge = !ec && size > kMaxPictureFileSize;
+        dialogs.showMessage(tooLarge ? std::string(e.what()) : bmpOpenMessage(displayName(file)),
+                            kBmpCaption);
         return std::nullopt;
     }
     PictureResult result = decodeBmp(bytes, displayName(file));

@@ -2,7 +2,6 @@
 
 #include "preview/gp4_material_rules.h"
 
-#include "demo/demo_models.h"
 #include "model/defaults.h"
 #include "preview/picture_writer.h"
 
@@ -192,10 +191,6 @@ void writeCamTextures(const fs::path& dir, const std::vector<std::string>& carTe
         const std::string base = camTextureBaseName(name);
         writeBytes(dir / base, tgaFile(carTexturePicture(base), {true, true}));
     }
-}
-
-void writeCamTextures(const fs::path& dir) {
-    writeCamTextures(dir, demo::demoTextureNames());
 }
 
 } // namespace pitwright

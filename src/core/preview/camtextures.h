@@ -64,7 +64,4 @@ CamTextureChoice chooseCamTexture(const fs::path& camTexturesDir, std::string_vi
 // name (written under its base name) into dir, the CamTextures folder
 // itself, created when missing. The pictures are simple generated patterns.
 void writeCamTextures(const fs::path& dir, const std::vector<std::string>& carTextureNames);
-// The same for every texture of the demo game's car models.
-void writeCamTextures(const fs::path& dir);
-
 } // namespace pitwright

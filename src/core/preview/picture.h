@@ -37,5 +37,9 @@ struct PictureResult {
 // Larger pictures are refused before anything is allocated: no texture of
 // the preview comes near this, and a hostile header must not exhaust memory.
 inline constexpr std::uint64_t kMaxPictureBytes = 256ull * 1024 * 1024;
+// The largest picture file that can hold such a picture: run-length packets
+// of one 3-byte pixel take 4 bytes each, and headers, palette and trailing
+// areas get a generous megabyte. Larger files are refused unread.
+inline constexpr std::uint64_t kMaxPictureFileSize = kMaxPictureBytes / 3 * 4 + 1024 * 1024;
 
 } // namespace pitwright

@@ -130,7 +130,7 @@ PictureResult decodeTga(std::span<const std::uint8_t> file, const std::string& n
 }
 
 std::optional<Picture> LoadTGAPicture(const fs::path& file, UserDialogs& dialogs) {
-    Bytes bytes = readWholeFile(file);
+    Bytes bytes = readWholeFile(file, kMaxPictureFileSize, "a picture");
     PictureResult result = decodeTga(bytes, displayName(file));
     if (!result.ok())
         dialogs.showMessage(result.message, result.caption);

@@ -15,10 +15,10 @@ namespace pitwright {
 inline constexpr const char* kTgaCaption = "TGA File Error";
 
 // The loader's messages; name is the file name as passed in.
-std::string tgaColormappedMessage(const std::string& name); // T1
-std::string tgaDepthMessage(const std::string& name);       // T2
-std::string tgaReadMessage(const std::string& name);        // T3
-std::string tgaImageTypeMessage(const std::string& name);   // T4
+std::string tgaColormappedMessage(const std::string& name); // a colour map is present
+std::string tgaDepthMessage(const std::string& name);       // not 24 or 32 bits a pixel
+std::string tgaReadMessage(const std::string& name);        // the file ends early
+std::string tgaImageTypeMessage(const std::string& name);   // neither plain nor RLE true colour
 
 // Decodes a whole TGA file. Pixel data is taken to start at byte 18 (the
 // image ID length is not consulted); rows stay in file order; blue and red

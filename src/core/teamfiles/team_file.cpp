@@ -8,6 +8,7 @@
 #include "model/stored_records.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pitwright {
 
@@ -15,12 +16,60 @@ namespace {
 
 constexpr int kCockpitYOffset = 5; // team files hold the Cockpit's Y as shown - 5
 
-// Sets a brand when the team can take it, else remembers the team.
-void applyBrand(TeamSet& set, int t, long long index, std::vector<int>& refused) {
-    if (index >= 0 && index <= maxBrandIndex(t))
-        set.teams[static_cast<std::size_t>(t)].TT = static_cast<int>(index);
-    else
-        refused.push_back(t);
+// Values a field cannot hold refuse the whole file: the reader throws at the
+// value's place, before anything of the file has been applied.
+constexpr float kLargestPosition = 1e6f;
+
+// Checks the next count floats without consuming them: finite and of a size
+// a shown field can hold.
+void checkFloats(const ByteReader& r, int count, const char* what) {
+    ByteReader peek = r;
+    for (int i = 0; i < count; ++i) {
+        const std::size_t at = peek.pos();
+        float v = peek.f32(what);
+        if (!std::isfinite(v) || std::fabs(v) > kLargestPosition) {
+            ByteReader where = r;
+            where.seek(at);
+            where.fail(std::string("a ") + what + " that no field can hold (" + std::to_string(v) +
+                       "); nothing of the file was applied");
+        }
+    }
+}
+
+// Colours keep their fourth byte fixed (0xFF for arms, 0 for rims); anything
+// else is not a colour of ours.
+Rgb readColour(ByteReader& r, std::uint32_t topByte, const char* what) {
+    const std::size_t at = r.pos();
+    std::uint32_t stored = r.u32(what);
+    if ((stored >> 24) != topByte) {
+        r.seek(at);
+        r.fail(std::string("a ") + what + " with a fourth byte of " + std::to_string(stored >> 24) +
+               " (" + std::to_string(topByte) + " expected); nothing of the file was applied");
+    }
+    return colourFromStored(stored);
+}
+
+void applyBrand(ByteReader& r, TeamSet& set, int t) {
+    const std::size_t at = r.pos();
+    std::int32_t index = r.i32("tyre brand");
+    if (!brandInRange(t, index)) {
+        r.seek(at);
+        r.fail("the tyre brand of team " + std::to_string(t) + " is " + std::to_string(index) +
+               ", outside 0.." + std::to_string(maxBrandIndex(t)) +
+               "; nothing of the file was applied");
+    }
+    set.teams[static_cast<std::size_t>(t)].TT = index;
+}
+
+int brandOfCode(ByteReader& r, int t) {
+    const std::size_t at = r.pos();
+    std::uint32_t code = r.u32("tyre brand code");
+    if (code != BrandCodes[0] && code != BrandCodes[1]) {
+        r.seek(at);
+        r.fail("the tyre brand code of team " + std::to_string(t) +
+               " is none of the game's; nothing of the file was applied");
+    }
+    return BrandFromCode(code);
 }
 
 std::int16_t wrap16(int v) {
@@ -82,12 +131,14 @@ void writeTCam(Bytes& out, const TeamSet& set, int t) {
     putTCamRecord(out, team(set, t).TC);
 }
 void readHelmet(ByteReader& r, TeamSet& set, int t) {
+    checkFloats(r, 2, "helmet position");
     team(set, t).HP = readHelmetRecord(r);
 }
 void writeHelmet(Bytes& out, const TeamSet& set, int t) {
     putHelmetRecord(out, team(set, t).HP);
 }
 void readWheel(ByteReader& r, TeamSet& set, int t) {
+    checkFloats(r, 2, "steering wheel position");
     team(set, t).EW = readWheelRecord(r);
 }
 void writeWheel(Bytes& out, const TeamSet& set, int t) {
@@ -95,19 +146,20 @@ void writeWheel(Bytes& out, const TeamSet& set, int t) {
 }
 
 void readArm(ByteReader& r, TeamSet& set, int t) {
-    team(set, t).AC = colourFromStored(r.u32("arm colour"));
+    team(set, t).AC = readColour(r, 0xFF, "arm colour");
 }
 void writeArm(Bytes& out, const TeamSet& set, int t) {
     putU32(out, armColourToStored(team(set, t).AC));
 }
 void readRim(ByteReader& r, TeamSet& set, int t) {
-    team(set, t).RC = colourFromStored(r.u32("rim colour"));
+    team(set, t).RC = readColour(r, 0, "rim colour");
 }
 void writeRim(Bytes& out, const TeamSet& set, int t) {
     putU32(out, rimColourToStored(team(set, t).RC));
 }
 
 void readTyrePositions(ByteReader& r, TeamSet& set) {
+    checkFloats(r, 12, "wheel position");
     float f[12];
     for (float& v : f)
         v = r.f32("wheel position");
@@ -123,6 +175,7 @@ void writeTyrePositions(Bytes& out, const TeamSet& set) {
 // Reads three cockpit floats (first = 0 for the dashboard, 3 for the steering
 // wheel) and replaces only the shown values they carry.
 void readCockpitPart(ByteReader& r, TeamSet& set, int first) {
+    checkFloats(r, 3, "cockpit position");
     float c[6];
     cockpitToStored(set.cockpit, c);
     for (int i = first; i < first + 3; ++i)
@@ -148,8 +201,23 @@ template <typename Read> void forTeams(std::uint16_t mask, Read read) {
         read(pos - 1);
 }
 
+// The body's size the masks announce.
+std::size_t versionedBodySize(int version, const SaveMasks& m) {
+    auto teams = [](std::uint16_t mask) { return maskPositions(mask, kTeamCount).size(); };
+    std::size_t size = 20 * maskPositions(m.cameras, kCameraCount).size();
+    size += (m.global & kGlobalChase) ? 4 : 0;
+    size += 4 * teams(m.tcam) + 8 * teams(m.helmets) + 4 * teams(m.arms) + 4 * teams(m.rims) +
+            4 * teams(m.brands);
+    size += (m.global & kGlobalTyres) ? 48 : 0;
+    size += (m.global & kGlobalDashboard) ? 12 : 0;
+    size += (m.global & kGlobalSteeringWheel) ? 12 : 0;
+    if (version >= 4)
+        size += 8 * teams(m.wheels) + kCarshapeNameWidth * teams(m.carshapes);
+    return size;
+}
+
 void readVersionedBody(ByteReader& r, int version, const SaveMasks& m, TeamSet& set,
-                       std::vector<int>& refusedBrands, TeamFileLoad& result) {
+                       TeamFileLoad& result) {
     for (int pos : maskPositions(m.cameras, kCameraCount))
         readTeamCamera(r, set, pos - 1);
     if (m.global & kGlobalChase)
@@ -161,7 +229,7 @@ void readVersionedBody(ByteReader& r, int version, const SaveMasks& m, TeamSet& 
         forTeams(m.wheels, [&](int t) { readWheel(r, set, t); });
     forTeams(m.arms, [&](int t) { readArm(r, set, t); });
     forTeams(m.rims, [&](int t) { readRim(r, set, t); });
-    forTeams(m.brands, [&](int t) { applyBrand(set, t, r.i32("tyre brand"), refusedBrands); });
+    forTeams(m.brands, [&](int t) { applyBrand(r, set, t); });
     if (m.global & kGlobalTyres)
         readTyrePositions(r, set);
     if (m.global & kGlobalDashboard)
@@ -175,11 +243,15 @@ void readVersionedBody(ByteReader& r, int version, const SaveMasks& m, TeamSet& 
         if (!(m.carshapes & (1u << t)))
             continue;
         std::string name = carshapeFromField(r.fixedString(kCarshapeNameWidth, "carshape name"));
+        // An empty name names no carshape: the team keeps its own.
+        if (name.empty())
+            continue;
         team(set, t).Slot = name;
-        if (t == 0) {
+        // Any carried name must reach the slots, or the next Apply All would
+        // write the slot's old carshape back over the file's choice.
+        result.selectCarshapes = true;
+        if (t == 0)
             result.previewCarshape = name;
-            result.selectCarshapes = !name.empty();
-        }
     }
 }
 
@@ -202,7 +274,7 @@ void readOldLayout(ByteReader& r, TeamSet& set) {
         readRim(r, read, t);
     readTyrePositions(r, read);
     for (int t = 0; t < kTeamCount; ++t)
-        team(read, t).TT = BrandFromCode(r.u32("tyre brand code"));
+        team(read, t).TT = brandOfCode(r, t);
     if (r.size() == kOldTeamFileWithCockpitSize) {
         readCockpitPart(r, read, 0);
         readCockpitPart(r, read, 3);
@@ -225,46 +297,86 @@ void readOldLayout(ByteReader& r, TeamSet& set) {
 } // namespace
 
 TeamFileKind teamFileKind(std::string_view name) {
-    if (name.size() < 3)
-        return TeamFileKind::Other;
-    std::string ext = toLowerAscii(name.substr(name.size() - 3));
-    if (ext == "car")
+    if (endsWithNoCase(name, "car"))
         return TeamFileKind::Team;
-    if (ext == "cam")
+    if (endsWithNoCase(name, "cam"))
         return TeamFileKind::CameraSet;
-    if (ext == "tyr")
+    if (endsWithNoCase(name, "tyr"))
         return TeamFileKind::TyreSet;
     return TeamFileKind::Other;
 }
 
+namespace {
+
+// Reads the versioned header; empty when the first word is not 3 or 4.
+std::optional<SaveMasks> readHeader(ByteReader& r, int& version) {
+    version = r.u16("version");
+    if (version != 3 && version != 4)
+        return std::nullopt;
+    SaveMasks m;
+    for (std::uint16_t* mask :
+         {&m.cameras, &m.tcam, &m.helmets, &m.arms, &m.rims, &m.brands, &m.global})
+        *mask = r.u16("selection mask");
+    if (version == 4) {
+        m.wheels = r.u16("selection mask");
+        m.carshapes = r.u16("selection mask");
+    }
+    return m;
+}
+
+bool isOldLayoutSize(std::size_t size) {
+    return size == kOldTeamFileSize || size == kOldTeamFileWithCockpitSize;
+}
+
+// Applies the file to set, or throws FileError having applied nothing.
+void readTeamFile(std::span<const std::uint8_t> bytes, const std::string& fileName, TeamSet& set,
+                  TeamFileLoad& result) {
+    ByteReader r(bytes, fileName);
+    int version = 0;
+    std::optional<SaveMasks> m = readHeader(r, version);
+    if (m) {
+        const std::size_t header = version == 4 ? 20 : 16;
+        const std::size_t expected = header + versionedBodySize(version, m->limited());
+        if (*m != m->limited() || expected != bytes.size()) {
+            // An old-layout file whose first camera value is 3 or 4.
+            if (isOldLayoutSize(bytes.size()))
+                m.reset();
+            else if (*m != m->limited())
+                throw FileError(fileName, "a selection mask names items that do not exist; "
+                                          "nothing of the file was applied");
+            else
+                throw FileError(fileName, "the file holds " + std::to_string(bytes.size()) +
+                                              " bytes where its header announces " +
+                                              std::to_string(expected) +
+                                              "; nothing of the file was applied");
+        }
+    }
+    TeamSet read = set;
+    if (m) {
+        result.version = version;
+        readVersionedBody(r, version, *m, read, result);
+    } else {
+        if (!isOldLayoutSize(bytes.size()))
+            throw FileError(fileName, "the file holds " + std::to_string(bytes.size()) +
+                                          " bytes, which is the size of no team file layout; "
+                                          "nothing of the file was applied");
+        r.seek(0);
+        readOldLayout(r, read);
+    }
+    set = std::move(read);
+}
+
+} // namespace
+
 TeamFileLoad loadTeamFile(std::span<const std::uint8_t> bytes, const std::string& fileName,
                           TeamSet& set, UserDialogs& dialogs) {
     TeamFileLoad result;
-    std::vector<int> refusedBrands;
     try {
-        ByteReader r(bytes, fileName);
-        std::uint16_t version = r.u16("version");
-        if (version == 3 || version == 4) {
-            result.version = version;
-            SaveMasks m;
-            for (std::uint16_t* mask :
-                 {&m.cameras, &m.tcam, &m.helmets, &m.arms, &m.rims, &m.brands, &m.global})
-                *mask = r.u16("selection mask");
-            if (version == 4) {
-                m.wheels = r.u16("selection mask");
-                m.carshapes = r.u16("selection mask");
-            }
-            readVersionedBody(r, version, m.limited(), set, refusedBrands, result);
-        } else {
-            r.seek(0);
-            readOldLayout(r, set);
-        }
+        readTeamFile(bytes, fileName, set, result);
     } catch (const FileError& e) {
-        reportRefusedBrands(refusedBrands, fileName, dialogs);
         dialogs.showMessage(e.what());
-        return result;
+        return TeamFileLoad{};
     }
-    reportRefusedBrands(refusedBrands, fileName, dialogs);
     result.loaded = true;
     dialogs.setStatus(kStatusTeamLoaded);
     return result;
@@ -310,6 +422,11 @@ struct CameraSetShape {
     bool chase;
 };
 
+// The sizes that camera sets written by us and by earlier tools have.
+bool isCameraSetSize(std::size_t size) {
+    return size == 244 || size == 224 || size == 204 || size == 200;
+}
+
 CameraSetShape cameraSetShape(std::size_t size) {
     switch (size) {
     case 244:
@@ -331,6 +448,12 @@ CameraSetShape cameraSetShape(std::size_t size) {
 
 bool loadCameraSetFile(std::span<const std::uint8_t> bytes, const std::string& fileName,
                        TeamSet& set, UserDialogs& dialogs) {
+    if (!isCameraSetSize(bytes.size())) {
+        dialogs.showMessage(fileName + ": the file holds " + std::to_string(bytes.size()) +
+                            " bytes; a camera set holds 244, 224, 204 or 200. Nothing of it "
+                            "was applied.");
+        return false;
+    }
     CameraSetShape shape = cameraSetShape(bytes.size());
     CameraSet read = set.cameras;
     try {
@@ -374,10 +497,22 @@ std::optional<std::array<std::int16_t, kTeamCount>>
 readTyreSetFile(std::span<const std::uint8_t> bytes, const std::string& fileName,
                 UserDialogs& dialogs) {
     try {
+        if (bytes.size() != kTyreSetFileSize)
+            throw FileError(fileName, "the file holds " + std::to_string(bytes.size()) +
+                                          " bytes; a tyre set holds " +
+                                          std::to_string(kTyreSetFileSize) +
+                                          ". Nothing of it was applied.");
         ByteReader r(bytes, fileName);
         std::array<std::int16_t, kTeamCount> brands{};
-        for (auto& b : brands)
-            b = r.i16("tyre brand");
+        std::vector<int> outOfRange;
+        for (int t = 0; t < kTeamCount; ++t) {
+            brands[static_cast<std::size_t>(t)] = r.i16("tyre brand");
+            if (!brandInRange(t, brands[static_cast<std::size_t>(t)]))
+                outOfRange.push_back(t);
+        }
+        if (!outOfRange.empty())
+            throw FileError(fileName, "the tyre brand of team(s) " + indexList(outOfRange) +
+                                          " is out of range. Nothing of it was applied.");
         return brands;
     } catch (const FileError& e) {
         dialogs.showMessage(e.what());
@@ -401,7 +536,18 @@ TeamFileLoad loadTeamFileAt(const fs::path& path, TeamSet& set, UserDialogs& dia
         return result;
     Bytes bytes;
     try {
-        bytes = readWholeFile(path);
+        switch (kind) {
+        case TeamFileKind::Team:
+            bytes = readWholeFile(path, std::max(kMaxTeamFileSize, kOldTeamFileWithCockpitSize),
+                                  "a team file");
+            break;
+        case TeamFileKind::CameraSet:
+            bytes = readWholeFile(path, kCameraSetFileSize, "a camera set");
+            break;
+        default:
+            bytes = readWholeFile(path, kTyreSetFileSize, "a tyre set");
+            break;
+        }
     } catch (const FileError& e) {
         dialogs.showMessage(e.what());
         return result;
@@ -473,11 +619,12 @@ bool SaveTeamFile(SettingsStore& settings, UserDialogs& dialogs, const TeamSet& 
     auto choice = dialogs.chooseSaveFile(request);
     if (!choice || choice->path.empty())
         return false;
-    settings.writeString(SettingsPlace::Program, "SaveTeamPath", choice->path);
+    const std::string path = withChosenExtension(choice->path, request.filter, choice->filterIndex);
+    settings.writeString(SettingsPlace::Program, "SaveTeamPath", path);
     // The chosen file type decides the layout, whatever the typed extension.
     if (choice->filterIndex == 2)
-        return saveCameraSetFile(choice->path, set, dialogs);
-    return saveTeamFile(choice->path, set, masks, dialogs);
+        return saveCameraSetFile(path, set, dialogs);
+    return saveTeamFile(path, set, masks, dialogs);
 }
 
 } // namespace pitwright

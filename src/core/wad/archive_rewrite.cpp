@@ -102,34 +102,17 @@ void rewriteArchive(const fs::path& path, const std::vector<PlannedEntry>& plan,
 
     fs::path temp;
     FileCloser out{createTempBeside(target, temp)};
-    auto discard = [&] {
-        if (out.f) {
-            std::fclose(out.f);
-            out.f = nullptr;
-        }
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-    };
     try {
         Bytes head = directoryBytes(plan);
         if (std::fwrite(head.data(), 1, head.size(), out.f) != head.size())
             throw FileError(file, "write failed: " + systemReason());
         copyEntries(source.f, out.f, plan, file, seam);
-        if (std::fflush(out.f) != 0 || !syncToDisk(out.f))
-            throw FileError(file, "write failed: " + systemReason());
-        std::fclose(out.f);
-        out.f = nullptr;
-        auto perms = fs::status(target, ec).permissions();
-        if (!ec)
-            fs::permissions(temp, perms | fs::perms::owner_write, ec);
-        fs::rename(temp, target, ec);
-        if (ec)
-            throw FileError(file, "cannot be replaced: " + ec.message());
+        replaceWithTemp(out, temp, target);
     } catch (const FileError& e) {
-        discard();
-        throw FileError(e.file(), e.offset(), e.problem() + "; the archive was left as it was");
+        discardTemp(out, temp);
+        throw FileError(file, e.offset(), e.problem() + "; the archive was left as it was");
     } catch (...) {
-        discard();
+        discardTemp(out, temp);
         throw;
     }
 }

@@ -6,13 +6,15 @@
 #include "preview/gp4_model.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 namespace pitwright {
 
 namespace {
 
-constexpr std::string_view kMainModelTail = "car1_lod_0.gp4";
+constexpr std::string_view kMainModelHead = "car_";
+constexpr std::string_view kMainModelTail = "_car1_lod_0.gp4";
 
 bool endsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
@@ -32,17 +34,43 @@ TextureNameReader gp4TextureNameReader() {
     return [](std::span<const std::uint8_t> model) { return readGp4TextureNames(model, "model"); };
 }
 
+std::string mainModelName(std::string_view carshape) {
+    return std::string(kMainModelHead).append(carshape).append(kMainModelTail);
+}
+
+std::string cockpitTextureName(std::string_view carshape) {
+    return std::string("cp_").append(carshape).append(".tex");
+}
+
 std::optional<std::string> carshapeOfShortName(const std::string& shortName) {
-    if (!endsWith(shortName, kMainModelTail))
+    // Any name ending in "car1_lod_0.gp4" counts; the carshape is then taken
+    // by position, between the head and the tail.
+    if (!endsWith(shortName, kMainModelTail.substr(1)))
         return std::nullopt;
-    // The name is taken by position: four characters in front, fifteen behind.
-    std::string name = shortName.size() > 19 ? shortName.substr(4, shortName.size() - 19) : "";
+    const std::size_t frame = kMainModelHead.size() + kMainModelTail.size();
+    std::string name = shortName.size() > frame
+                           ? shortName.substr(kMainModelHead.size(), shortName.size() - frame)
+                           : "";
     return Mister(name);
 }
 
 bool archiveExists(const fs::path& path) {
     std::error_code ec;
     return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+void removeArchiveLeftovers(const fs::path& path, UserDialogs& dialogs) {
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    LeftoverTemps removed = removeLeftoverTemps(folder);
+    if (removed.count == 0)
+        return;
+    const double mb = static_cast<double>(removed.bytes) / (1024.0 * 1024.0);
+    char size[32];
+    std::snprintf(size, sizeof size, "%.1f MB", mb);
+    dialogs.showMessage("Removed " + std::to_string(removed.count) +
+                        " temporary file(s) that an interrupted rewrite left beside " +
+                        displayName(path) + ", freeing " + size + " (" +
+                        std::to_string(removed.bytes) + " bytes).");
 }
 
 void CarArchive::adopt(const fs::path& path, WadDirectory dir) {
@@ -67,6 +95,7 @@ bool CarArchive::BuildIndex(const fs::path& path, int settledCount, UserDialogs&
             dialogs.showMessage(kMsgCarsWadMissing);
         return false;
     }
+    removeArchiveLeftovers(path, dialogs);
     adopt(path, readWadDirectory(path));
     return true;
 }
@@ -108,7 +137,7 @@ bool CarArchive::CheckCarshapeTextures(const fs::path& path, const TeamCarshapes
     }
     std::vector<std::string> missing;
     for (const std::string& s : carshapes) {
-        auto model = FindEntry(toLowerAscii("car_" + s + "_car1_lod_0.gp4"));
+        auto model = FindEntry(toLowerAscii(mainModelName(s)));
         if (!model)
             continue;
         std::vector<std::string> textures;
@@ -129,8 +158,8 @@ bool CarArchive::CheckCarshapeTextures(const fs::path& path, const TeamCarshapes
                     missing.push_back("hi_" + t + ";" + s);
             }
         }
-        if (!FindEntry("cp_" + s + ".tex"))
-            missing.push_back("cp_" + s + ".tex;" + s);
+        if (!FindEntry(cockpitTextureName(s)))
+            missing.push_back(cockpitTextureName(s) + ";" + s);
     }
     m_missing = std::move(missing);
     return settledCount > 0 && !m_missing.empty() && MissingTexturePopup;
@@ -145,6 +174,7 @@ bool CarArchive::DeleteCarshapeFiles(const fs::path& path, const std::string& ca
     }
     if (!archiveExists(path))
         return false;
+    removeArchiveLeftovers(path, dialogs);
     WadDirectory dir = readWadDirectory(path);
     const std::string pattern = toLowerAscii(carshape) + "_";
     std::vector<bool> deleted(dir.count());
@@ -178,6 +208,8 @@ bool CarArchive::DeleteCarshapeFiles(const fs::path& path, const std::string& ca
             std::uint64_t offset = e.offset >= removed ? e.offset - removed : 0;
             plan.push_back({dir.rawNames[i], static_cast<std::uint32_t>(offset), e.size, e.offset});
         }
+        if (beforeRewrite)
+            beforeRewrite(path);
         clearReadOnly(path);
         rewriteArchive(path, plan, m_seam);
     }
@@ -200,12 +232,13 @@ bool CarArchive::AddMissingCockpitTextures(const fs::path& path, const TeamCarsh
     bool added = false;
     for (std::size_t t = 0; t < carshapes.size(); ++t) {
         const std::string& s = carshapes[t];
-        if (findIn(shortNames, "cp_" + s + ".tex"))
+        // An empty name is no carshape: "cp_.tex" would belong to nobody.
+        if (s.empty() || findIn(shortNames, cockpitTextureName(s)))
             continue;
-        auto source = findIn(shortNames, "cp_" + toLowerAscii(Defaults::Carshapes[t]) + ".tex");
+        auto source = findIn(shortNames, cockpitTextureName(toLowerAscii(Defaults::Carshapes[t])));
         if (!source)
             continue;
-        const std::string name = "cars\\cp_" + s + ".tex";
+        const std::string name = "cars\\" + cockpitTextureName(s);
         if (name.size() > kWadNameSize)
             throw FileError(displayName(path), "the entry name \"" + name + "\" is longer than " +
                                                    std::to_string(kWadNameSize) +
@@ -231,6 +264,8 @@ bool CarArchive::AddMissingCockpitTextures(const fs::path& path, const TeamCarsh
     }
     if (!added)
         return false;
+    if (beforeRewrite)
+        beforeRewrite(path);
     clearReadOnly(path);
     rewriteArchive(path, plan, m_seam);
     adopt(path, readWadDirectory(path));

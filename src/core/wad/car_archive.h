@@ -87,6 +87,10 @@ public:
 
     void setRewriteSeam(RewriteSeam seam) { m_seam = std::move(seam); }
 
+    // Called with the archive's path just before a rewrite replaces it (the
+    // editor keeps the original there); a throw stops the rewrite.
+    std::function<void(const fs::path&)> beforeRewrite;
+
 private:
     void adopt(const fs::path& path, WadDirectory dir);
 
@@ -99,9 +103,18 @@ private:
     RewriteSeam m_seam;
 };
 
+// A carshape's entries by short name: its main model
+// ("car_ferrari_car1_lod_0.gp4") and its cockpit texture ("cp_ferrari.tex"),
+// spelled with the carshape as given.
+std::string mainModelName(std::string_view carshape);
+std::string cockpitTextureName(std::string_view carshape);
 // The carshape a short name stands for when it names a main model
 // ("car_ferrari_car1_lod_0.gp4" gives "Ferrari"), else nothing.
 std::optional<std::string> carshapeOfShortName(const std::string& shortName);
+
+// Removes the temporary files that interrupted rewrites left beside the
+// archive and, when there were any, says how much space that freed.
+void removeArchiveLeftovers(const fs::path& path, UserDialogs& dialogs);
 
 // Whether a file exists at path (the archive operations do nothing without).
 bool archiveExists(const fs::path& path);

@@ -6,6 +6,9 @@
 
 namespace pitwright {
 
+const std::array<const char*, 4> kYearOrderChoices = {"2001 Order", "2002 Order", "2003 Order",
+                                                      "2004 Order"};
+
 const std::array<const char*, 13> kYearOrderTeams = {
     "Ferrari", "McLaren", "Williams", "Benetton", "Bar",     "Jordan", "Arrows",
     "Sauber",  "Jaguar",  "Minardi",  "Prost",    "Renault", "Toyota"};
@@ -49,10 +52,39 @@ int SelectTeamCarshapes(const TeamSet& set, const std::vector<std::string>& cars
     return replaced;
 }
 
+void selectSlots(const TeamSet& set, const CarArchive& archive, CarshapeSlots& slots,
+                 UserDialogs& dialogs) {
+    if (set.teams[0].Slot.empty())
+        return; // names were not read: the slots keep what they showed
+    selectCarriedSlots(set, archive, slots, dialogs);
+}
+
+void selectCarriedSlots(const TeamSet& set, const CarArchive& archive, CarshapeSlots& slots,
+                        UserDialogs& dialogs) {
+    if (!archive.hasIndex()) {
+        for (std::size_t t = 0; t < set.teams.size(); ++t)
+            slots.text[t] = set.teams[t].Slot;
+        return;
+    }
+    SelectTeamCarshapes(set, archive.CarshapeList(), slots, dialogs);
+}
+
+bool slotOffers(const CarArchive& archive, const std::string& name) {
+    if (!archive.hasIndex())
+        return true;
+    const auto& list = archive.CarshapeList();
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
 void storeSlotTexts(const CarshapeSlots& slots, TeamSet& set) {
     for (std::size_t t = 0; t < set.teams.size(); ++t)
         if (!slots.text[t].empty())
             set.teams[t].Slot = slots.text[t];
+}
+
+TeamSet withSlotTexts(TeamSet set, const CarshapeSlots& slots) {
+    storeSlotTexts(slots, set);
+    return set;
 }
 
 TeamCarshapes teamCarshapes(const TeamSet& set) {

@@ -38,14 +38,32 @@ struct CarshapeSlots {
 int SelectTeamCarshapes(const TeamSet& set, const std::vector<std::string>& carshapeList,
                         CarshapeSlots& slots, UserDialogs& dialogs);
 
+// After the records' carshape names were read at import: as
+// selectCarriedSlots, but nothing changes while team 0 has no name (the
+// executable's names were not read).
+void selectSlots(const TeamSet& set, const CarArchive& archive, CarshapeSlots& slots,
+                 UserDialogs& dialogs);
+// SelectTeamCarshapes on the archive's list, or, without an index, each slot
+// shows its record's name. A team file that carries any carshape name takes
+// this, whatever team 0's name is.
+void selectCarriedSlots(const TeamSet& set, const CarArchive& archive, CarshapeSlots& slots,
+                        UserDialogs& dialogs);
+
+// Whether a slot may show name: the slots list the archive's carshapes only
+// (exact spelling); without an index there is no list to check against.
+bool slotOffers(const CarArchive& archive, const std::string& name);
+
 // Apply All: each slot showing a text gives it to its team record.
 void storeSlotTexts(const CarshapeSlots& slots, TeamSet& set);
+// The set as a team file saves it: every team's carshape is what its slot shows.
+TeamSet withSlotTexts(TeamSet set, const CarshapeSlots& slots);
 
 // The teams' carshape names as their records hold them.
 TeamCarshapes teamCarshapes(const TeamSet& set);
 
 // The labels of the 11 slots for a season order choice (0 = "2001 Order" ..
 // 3 = "2004 Order"); a choice outside 0..3 is taken as 0.
+extern const std::array<const char*, 4> kYearOrderChoices; // "2001 Order" ..
 extern const std::array<const char*, 13> kYearOrderTeams;
 extern const std::array<std::array<int, kTeamCount>, 4> kYearOrder;
 std::array<std::string, kTeamCount> yearOrderLabels(int year);

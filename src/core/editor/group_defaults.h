@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/user_dialogs.h"
+#include "game/editor.h"
 #include "game/team_images.h"
 #include "model/team_set.h"
 #include "perf/driver_ops.h"
@@ -86,5 +87,12 @@ int DefaultTeam(DefaultsContext& ctx);
 
 // Resets one group and sets its status line (where it has one).
 void applyDefaults(DefaultGroup group, DefaultsContext& ctx);
+
+// The context of an editor's run: every editor-wide list takes part, and
+// camera 4's Z counts the executable as read only once its layout byte was
+// read and is not 0.
+DefaultsContext defaultsContext(Editor& editor);
+// The Default buttons of both front ends.
+void applyDefaults(DefaultGroup group, Editor& editor);
 
 } // namespace pitwright

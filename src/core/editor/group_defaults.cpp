@@ -1,9 +1,10 @@
-#include "model/group_defaults.h"
+#include "editor/group_defaults.h"
 
 #include "app/text.h"
 #include "game/tyre_brands.h"
 #include "model/conversions.h"
 #include "model/defaults.h"
+#include "wad/tyre_positions.h"
 
 #include <array>
 
@@ -33,8 +34,7 @@ void defaultCameras(DefaultsContext& ctx) {
     if (!ctx.exeLayoutRead)
         cams.records[Defaults::kCamera4Record].v[CamZ] = Defaults::kCamera4ZBeforeImport;
     cams.chase = Defaults::Chase;
-    for (std::size_t i = 0; i < cams.virtualCam.size(); ++i)
-        cams.virtualCam[i] = Defaults::VirtualCam[i];
+    cams.virtualCam = defaultVirtualCam();
     ctx.dialogs.setStatus(kStatusDefaultCameras);
 }
 
@@ -216,7 +216,7 @@ void applyDefaults(DefaultGroup group, DefaultsContext& ctx) {
         DefaultTeam(ctx);
         return;
     case DefaultGroup::Ratio:
-        ctx.set.PerfRatio = Defaults::PerfRatio;
+        ctx.set.PerfRatio = settings_defaults::PerfRatio;
         return;
     case DefaultGroup::All:
         break;
@@ -231,6 +231,22 @@ void applyDefaults(DefaultGroup group, DefaultsContext& ctx) {
         clearPendingImageSwaps(*ctx.images);
     DefaultTeam(ctx);
     ctx.dialogs.setStatus(kStatusDefaultAll);
+}
+
+DefaultsContext defaultsContext(Editor& editor) {
+    DefaultsContext ctx(editor.set, editor.dialogs);
+    ctx.exeLayoutRead = editor.layout.known() && editor.layout.build != 0;
+    ctx.drivers = &editor.drivers;
+    ctx.carshapeList = editor.archive.hasIndex() ? &editor.archive.CarshapeList() : nullptr;
+    ctx.slots = &editor.slots;
+    ctx.images = &editor.images;
+    ctx.defaultTyrePositions = [&editor] { DefaultTyrePositions(editor.set, editor.dialogs); };
+    return ctx;
+}
+
+void applyDefaults(DefaultGroup group, Editor& editor) {
+    DefaultsContext ctx = defaultsContext(editor);
+    applyDefaults(group, ctx);
 }
 
 } // namespace pitwright
