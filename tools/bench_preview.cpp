@@ -7,7 +7,6 @@
 #include "preview_view.h"
 
 #include "editor/form_preview.h"
-#include "preview/archive_models.h"
 #include "preview/scene.h"
 
 #include "app/settings_store.h"

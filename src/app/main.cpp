@@ -63,7 +63,9 @@ int writePicture(const QString& file, const QString& teamText, const QString& ca
         return usage("--size takes WIDTHxHEIGHT, each from 1 to 8192");
     const QImage image = pw::drawPreviewPicture(form, dialogs, QSize(w, h), team, camera);
     if (image.isNull()) {
-        std::fprintf(stderr, "pitwright: no OpenGL context could be made for the picture\n");
+        std::fprintf(stderr,
+                     "pitwright: no OpenGL context could be made for the picture; without a "
+                     "display, run it under xvfb-run -a\n");
         return 1;
     }
     if (!image.save(file, "PNG")) {

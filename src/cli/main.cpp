@@ -15,7 +15,6 @@
 #include "game/import_apply.h"
 #include "game/originals.h"
 #include "perf/perf_files.h"
-#include "preview/archive_models.h"
 #include "preview/camtextures.h"
 #include "preview/picture_writer.h"
 #include "preview/recording_gl.h"

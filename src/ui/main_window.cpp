@@ -190,7 +190,7 @@ MainWindow::MainWindow(Form& form, SettingsStore& settings, UserDialogs& dialogs
     m_previewPanel->setFrameShape(QFrame::Panel);
     m_previewPanel->setFrameShadow(QFrame::Sunken);
     m_previewPanel->setLineWidth(1);
-    m_glView = new PreviewView(m_form, m_dialogs);
+    m_glView = createPreviewView(m_form, m_dialogs);
     auto* panelLayout = new QVBoxLayout(m_previewPanel);
     panelLayout->setContentsMargins(1, 1, 1, 1);
     panelLayout->addWidget(m_glView);

@@ -5,7 +5,7 @@
 
 #include "app/program_folder.h"
 #include "editor/form_preview.h"
-#include "preview/archive_models.h"
+#include "preview/camtextures.h"
 
 #include <GL/gl.h>
 
@@ -24,7 +24,8 @@ fs::path camTexturesOf(const Editor& editor) {
     return camTexturesFolder(folder.empty() ? programFolder(nullptr) : fs::path(folder));
 }
 
-// Platforms without a display never offer OpenGL; saying so there is noise.
+// Platforms without a display offer no OpenGL widget: the preview is left
+// out there without a word.
 bool headlessPlatform() {
     const QString name = QGuiApplication::platformName();
     return name == QLatin1String("offscreen") || name == QLatin1String("minimal");
@@ -181,6 +182,15 @@ void PreviewView::archiveChanged() {
                [&] { m_scene->archiveChanged(m_form.previewForPicture(), m_form.settledCount()); });
     doneCurrent();
     update();
+}
+
+QWidget* createPreviewView(Form& form, UserDialogs& dialogs) {
+    if (!headlessPlatform())
+        return new PreviewView(form, dialogs);
+    auto* placeholder = new QWidget;
+    placeholder->setObjectName(QStringLiteral("GLView"));
+    placeholder->setAccessibleName(QStringLiteral("Car preview (needs OpenGL)"));
+    return placeholder;
 }
 
 QImage drawPreviewPicture(Form& form, UserDialogs& dialogs, QSize size, int team, int camera) {

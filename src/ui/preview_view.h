@@ -64,6 +64,11 @@ private:
     QMetaObject::Connection m_contextGone;
 };
 
+// The preview panel's view: a PreviewView, or on a platform without OpenGL
+// (offscreen, minimal) a plain widget of the same name, so the window goes
+// on without a preview.
+QWidget* createPreviewView(Form& form, UserDialogs& dialogs);
+
 // One picture exactly as the window's view draws it, in a view of `size`
 // that is never shown on screen: the set-up, then team `team` refreshed and
 // camera `camera` (a camera field number) made current. A null image when

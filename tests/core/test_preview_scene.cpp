@@ -101,11 +101,11 @@ protected:
     ModelEntry readModel(const std::string& name) {
         reads.push_back(name);
         if (archiveMissing)
-            return {ModelEntry::Status::NoArchive, {}};
+            return {ModelEntry::Status::NoArchive, {}, kMsgCarsWadMissing};
         auto it = models.find(toLowerAscii(name));
         if (it == models.end())
-            return {ModelEntry::Status::NoEntry, {}};
-        return {ModelEntry::Status::Found, it->second};
+            return {ModelEntry::Status::NoEntry, {}, {}};
+        return {ModelEntry::Status::Found, it->second, {}};
     }
 
     void setup() {

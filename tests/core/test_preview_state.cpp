@@ -1,8 +1,7 @@
 // The form's values in the picture: a whole set-up and pictures of the demo
 // car through the recording Gl, with edits made as a user makes them.
+#include "demo/demo_game.h"
 #include "editor/form_preview.h"
-#include "preview/archive_models.h"
-#include "preview/camtextures.h"
 #include "preview/recording_gl.h"
 
 #include "support/demo_fixture.h"
@@ -21,7 +20,7 @@ protected:
     void SetUp() override {
         makeGame();
         ASSERT_EQ(form.importAll(), ImportResult::Done);
-        writeCamTextures(cam);
+        demo::writeDemoCamTextures(cam);
         setupPreview(scene, form);
     }
 

@@ -1,9 +1,9 @@
 // The preview's real view under Xvfb and Mesa: pictures of the demo car
 // compared with our stored ones within a tolerance, pictures that must
 // differ, and a drag in the window's view that gives one picture per turn.
+#include "demo/demo_game.h"
 #include "editor/form.h"
 #include "main_window.h"
-#include "preview/camtextures.h"
 #include "preview_view.h"
 
 #include "support/demo_fixture.h"
@@ -60,7 +60,7 @@ protected:
         ASSERT_EQ(form.importAll(), ImportResult::Done);
         // The pictures lie beside "the program", wherever the test runs.
         const fs::path program = tmp / "program";
-        writeCamTextures(program / "CamTextures");
+        demo::writeDemoCamTextures(program / "CamTextures");
         editor.installation.programFolder = program.string() + "/";
     }
 

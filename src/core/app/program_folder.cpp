@@ -1,7 +1,5 @@
 #include "app/program_folder.h"
 
-#include "preview/camtextures.h"
-
 namespace pitwright {
 
 fs::path programFolder(const char* argv0) {
@@ -14,11 +12,6 @@ fs::path programFolder(const char* argv0) {
         self = fs::absolute(argv0, ec);
     }
     return self.parent_path();
-}
-
-fs::path camTexturesFolder(const fs::path& folder) {
-    auto found = findNoCase(folder, kCamTexturesFolder);
-    return found ? *found : folder / kCamTexturesFolder;
 }
 
 } // namespace pitwright

@@ -10,8 +10,4 @@ namespace pitwright {
 // cannot tell (it is made absolute against the current folder).
 fs::path programFolder(const char* argv0);
 
-// programFolder's CamTextures folder, its name matched without regard to
-// letter case.
-fs::path camTexturesFolder(const fs::path& programFolder);
-
 } // namespace pitwright

@@ -8,6 +8,10 @@
 
 namespace pitwright {
 
+// The preview's models from the editor's indexed car archive, at the archive
+// path the settings give now.
+ModelReader archiveModelReader(const Editor& editor);
+
 // With the context current: the scene's set-up, then team 0 refreshed, the
 // settled count back to 0 and the Cockpit camera current.
 void setupPreview(PreviewScene& scene, Form& form);

@@ -69,6 +69,7 @@ struct ModelEntry {
     enum class Status { Found, NoArchive, NoEntry };
     Status status = Status::NoEntry;
     Bytes bytes;
+    std::string message; // NoArchive: what the user is told right after an import
 };
 // Looks a model file name up (letter case ignored). May throw FileError.
 using ModelReader = std::function<ModelEntry(const std::string& fileName)>;

@@ -1,7 +1,6 @@
 #include "preview/scene.h"
 
 #include "preview/camera_codes.h"
-#include "wad/car_archive.h"
 
 #include <array>
 #include <cmath>
@@ -279,8 +278,8 @@ void PreviewScene::loadModel(const std::string& fileName, int modelPlace, const 
     try {
         ModelEntry entry = m_readModel(fileName);
         if (entry.status == ModelEntry::Status::NoArchive) {
-            if (settledCount == 1)
-                once(kMsgCarsWadMissing);
+            if (settledCount == 1 && !entry.message.empty())
+                once(entry.message);
             return;
         }
         if (entry.status == ModelEntry::Status::NoEntry)
