@@ -522,4 +522,13 @@ TEST_F(PreviewScene_, ModelFaultsAreToldOnceAndTheSceneGoesOn) {
     EXPECT_NE(dialogs.messages[1].find(kRearWheelModel), std::string::npos);
     // The place keeps the empty list it had; every list called was built.
     EXPECT_TRUE(gl.errors.empty()) << gl.errors.front();
+
+    // Another archive: the helmet is compiled again at once, every model at
+    // the next picture, and a fault is told anew.
+    reads.clear();
+    scene.archiveChanged(state, settled);
+    EXPECT_EQ(reads, std::vector<std::string>{kHelmetModel});
+    EXPECT_TRUE(state.reloadWheels && state.reloadBody && state.reloadDashboard);
+    picture();
+    EXPECT_EQ(dialogs.messages.size(), 3u);
 }
