@@ -4,6 +4,7 @@
 #include "editor/form.h"
 #include "error_handler.h"
 #include "main_window.h"
+#include "preview_view.h"
 #include "qt_settings_store.h"
 #include "qt_user_dialogs.h"
 
@@ -40,10 +41,45 @@ private:
     std::function<void()> m_action;
 };
 
+int usage(const char* what) {
+    std::fprintf(stderr, "pitwright: %s\n", what);
+    return 2;
+}
+
+// --picture: one picture of the preview, written as PNG.
+int writePicture(const QString& file, const QString& teamText, const QString& cameraText,
+                 const QString& sizeText, pw::Form& form, pw::UserDialogs& dialogs) {
+    bool okTeam = false, okCamera = false, okW = false, okH = false;
+    const int team = teamText.toInt(&okTeam);
+    const int camera = cameraText.toInt(&okCamera);
+    const QStringList wh = sizeText.split(QLatin1Char('x'));
+    const int w = wh.size() == 2 ? wh[0].toInt(&okW) : 0;
+    const int h = wh.size() == 2 ? wh[1].toInt(&okH) : 0;
+    if (!okTeam || team < 0 || team >= pw::kTeamCount)
+        return usage("--team takes a team from 0 to 10");
+    if (!okCamera || camera < 0 || camera >= pw::kCameraFieldCount)
+        return usage("--camera takes a camera field number from 0 to 160");
+    if (!okW || !okH || w < 1 || h < 1 || w > 8192 || h > 8192)
+        return usage("--size takes WIDTHxHEIGHT, each from 1 to 8192");
+    const QImage image = pw::drawPreviewPicture(form, dialogs, QSize(w, h), team, camera);
+    if (image.isNull()) {
+        std::fprintf(stderr,
+                     "pitwright: no OpenGL context could be made for the picture; without a "
+                     "display, run it under xvfb-run -a\n");
+        return 1;
+    }
+    if (!image.save(file, "PNG")) {
+        std::fprintf(stderr, "pitwright: could not write %s\n", qPrintable(file));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
+    pw::setPreviewSurfaceFormat();
     pw::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pitwright"));
     QApplication::setApplicationVersion(QStringLiteral("3.0"));
@@ -66,7 +102,21 @@ int main(int argc, char** argv) {
     QCommandLineOption page(QStringLiteral("page"), QStringLiteral("Page to show first."),
                             QStringLiteral("INDEX"));
     page.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({game, screenshot, page});
+    QCommandLineOption picture(QStringLiteral("picture"),
+                               QStringLiteral("Draw one preview picture as the window would, "
+                                              "write it to FILE as PNG, then end."),
+                               QStringLiteral("FILE"));
+    QCommandLineOption team(QStringLiteral("team"),
+                            QStringLiteral("With --picture: the previewed team, 0 to 10."),
+                            QStringLiteral("T"), QStringLiteral("0"));
+    QCommandLineOption camera(QStringLiteral("camera"),
+                              QStringLiteral("With --picture: the camera, as the number of one "
+                                             "of its fields (105: Cockpit, 2: Camera 1)."),
+                              QStringLiteral("CODE"), QStringLiteral("105"));
+    QCommandLineOption size(QStringLiteral("size"),
+                            QStringLiteral("With --picture: the picture's width and height."),
+                            QStringLiteral("WxH"), QStringLiteral("426x319"));
+    parser.addOptions({game, screenshot, page, picture, team, camera, size});
     parser.process(app);
 
     pw::QtSettingsStore stored;
@@ -90,6 +140,10 @@ int main(int argc, char** argv) {
     bool ok = pw::runGuarded(dialogs, [&] { window.importAll(false); });
     if (!ok || !editor.installation.gameFound || window.abandoned())
         return window.abandoned() || !editor.installation.gameFound ? 0 : 1;
+
+    if (parser.isSet(picture))
+        return writePicture(parser.value(picture), parser.value(team), parser.value(camera),
+                            parser.value(size), form, dialogs);
 
     if (parser.isSet(page))
         window.findChild<QTabWidget*>(QStringLiteral("Onglets"))

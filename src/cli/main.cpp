@@ -6,15 +6,19 @@
 #include "overlays.h"
 #include "set_json.h"
 
+#include "app/program_folder.h"
 #include "app/settings_store.h"
 #include "app/text.h"
 #include "app/text_encoding.h"
 #include "demo/demo_game.h"
+#include "editor/form_preview.h"
 #include "game/import_apply.h"
 #include "game/originals.h"
 #include "perf/perf_files.h"
 #include "preview/camtextures.h"
 #include "preview/picture_writer.h"
+#include "preview/recording_gl.h"
+#include "preview/scene.h"
 #include "teamfiles/team_file.h"
 #include "wad/wad_directory.h"
 
@@ -271,6 +275,41 @@ int restoreCommand(Session& s) {
     return 0;
 }
 
+// The view's set-up and one picture of team `team` from camera `camera`, as
+// the recording Gl sees them, one call a line.
+int pictureCalls(Session& s, int team, int camera, const char* argv0) {
+    pw::Form form(s.editor);
+    switch (form.importAll()) {
+    case pw::ImportResult::Done:
+        break;
+    case pw::ImportResult::Failed:
+        return 1;
+    case pw::ImportResult::Abandoned:
+        return 2;
+    }
+    pw::RecordingGl gl;
+    pw::PreviewScene scene(gl, s.dialogs, pw::camTexturesFolder(pw::programFolder(argv0)),
+                           pw::archiveModelReader(s.editor));
+    std::size_t printed = 0;
+    auto print = [&] {
+        for (; printed < gl.calls.size(); ++printed)
+            std::cout << gl.calls[printed] << '\n';
+    };
+    std::cout << "# set-up\n";
+    pw::viewCreated(gl, 426, 319);
+    pw::setupPreview(scene, form);
+    print();
+    form.carRefresh(team);
+    form.previewForPicture().cameraCode = camera;
+    std::cout << "# picture\n";
+    pw::beginPicture(gl);
+    pw::drawPreview(scene, form);
+    print();
+    for (const auto& e : gl.errors)
+        std::cerr << "gl error: " << e << '\n';
+    return gl.errors.empty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -352,6 +391,18 @@ int main(int argc, char** argv) {
     auto* camCmd = app.add_subcommand("make-camtextures", "Write the preview's own pictures");
     camCmd->add_option("dir", camDir, "The CamTextures folder to write")->required();
 
+    GameOptions callsOpts;
+    int callsTeam = 0, callsCamera = 105;
+    auto* callsCmd = app.add_subcommand(
+        "picture-calls", "Print the OpenGL calls of the preview's set-up and of one picture");
+    addGameOptions(callsCmd, callsOpts, false);
+    callsCmd->add_option("--team", callsTeam, "Previewed team, 0..10")
+        ->check(CLI::Range(0, pw::kTeamCount - 1));
+    callsCmd
+        ->add_option("--camera", callsCamera,
+                     "Camera: a camera field number (LMDEdit n), 105 Cockpit by default")
+        ->check(CLI::Range(0, pw::kCameraFieldCount - 1));
+
     CLI11_PARSE(app, argc, argv);
 
     std::unique_ptr<Session> session;
@@ -375,6 +426,8 @@ int main(int argc, char** argv) {
             return wadList(open(listOpts), listOpts);
         if (*deleteCmd)
             return deleteCarshape(open(deleteOpts), deleteCmd, carshape);
+        if (*callsCmd)
+            return pictureCalls(open(callsOpts), callsTeam, callsCamera, argv[0]);
         if (*restoreCmd)
             return restoreCommand(open(restoreOpts));
         if (*demoCmd) {

@@ -3,6 +3,7 @@
 #include "error_handler.h"
 #include "menu_icons.h"
 #include "page_operations.h"
+#include "preview_view.h"
 #include "qt_user_dialogs.h"
 #include "small_dialogs.h"
 #include "text_boundary.h"
@@ -189,15 +190,7 @@ MainWindow::MainWindow(Form& form, SettingsStore& settings, UserDialogs& dialogs
     m_previewPanel->setFrameShape(QFrame::Panel);
     m_previewPanel->setFrameShadow(QFrame::Sunken);
     m_previewPanel->setLineWidth(1);
-    m_glView = new QWidget;
-    m_glView->setObjectName(QStringLiteral("GLView"));
-    m_glView->setAccessibleName(QStringLiteral("Car preview"));
-    m_glView->setAutoFillBackground(true);
-    {
-        QPalette p = m_glView->palette();
-        p.setColor(QPalette::Window, QColor(90, 110, 130));
-        m_glView->setPalette(p);
-    }
+    m_glView = createPreviewView(m_form, m_dialogs);
     auto* panelLayout = new QVBoxLayout(m_previewPanel);
     panelLayout->setContentsMargins(1, 1, 1, 1);
     panelLayout->addWidget(m_glView);

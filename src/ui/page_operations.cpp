@@ -2,6 +2,7 @@
 
 #include "error_handler.h"
 #include "main_window.h"
+#include "preview_view.h"
 #include "save_selection_dialog.h"
 #include "small_dialogs.h"
 #include "text_boundary.h"
@@ -86,7 +87,11 @@ PageOperations::PageOperations(MainWindow& window, Form& form, UserDialogs& dial
             m_window.missingTexturesWanted();
     });
     bindAction("ChangeCarswad1", [this] {
-        if (changeCarsWadClick(m_form).openTextureDialog)
+        const ArchiveChange change = changeCarsWadClick(m_form);
+        // The helmet is compiled at set-up only: a new archive brings it anew.
+        if (auto* view = dynamic_cast<PreviewView*>(m_window.glView()); view && change.changed)
+            view->archiveChanged();
+        if (change.openTextureDialog)
             m_window.missingTexturesWanted();
     });
 

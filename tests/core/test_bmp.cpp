@@ -67,7 +67,6 @@ TEST(BmpDecoder, RefusesWhatCannotBeAPicture) {
     const Bytes good = encodeBmp(pattern(4, 4));
     Bytes big = withU32(good, kWidth, 0x7FFFFFFF);
     big = withU32(big, kHeight, 0x7FFFFFFF);
-    Bytes shortData(good.begin(), good.end() - 1);
     struct Case {
         const char* label;
         Bytes file;
@@ -84,9 +83,6 @@ TEST(BmpDecoder, RefusesWhatCannotBeAPicture) {
         {"negative width", withU32(good, kWidth, 0xFFFFFFFC),
          "Couldn't load \"b.bmp\". The picture has no pixels."},
         {"size overflowing", big, "Couldn't load \"b.bmp\". The picture is too large."},
-        {"pixel data cut short", shortData, "Error reading bitmap data"},
-        {"image size below the pixels", withU32(good, kImageSize, 10), "Error reading bitmap data"},
-        {"height beyond the data", withU32(good, kHeight, 5000), "Error reading bitmap data"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -94,6 +90,41 @@ TEST(BmpDecoder, RefusesWhatCannotBeAPicture) {
         EXPECT_FALSE(r.ok());
         EXPECT_EQ(r.message, c.message);
         EXPECT_EQ(r.caption, "BMP Unit");
+    }
+}
+
+// A picture whose data ends early keeps what was read, the rest black.
+TEST(BmpDecoder, PixelDataCutShortKeepsWhatWasReadWithTheMessage) {
+    const Bytes good = encodeBmp(pattern(4, 4));
+    auto withPixel = [](Picture p, int x, int y, Colour c) {
+        setPixel(p, x, y, c);
+        return p;
+    };
+    Picture firstRows = makePicture(4, 5000, PixelFormat::Rgb, {0, 0, 0});
+    const Picture rows = pattern(4, 4);
+    std::copy(rows.bytes.begin(), rows.bytes.end(), firstRows.bytes.begin());
+    Picture threeAndABit = makePicture(4, 4, PixelFormat::Rgb, {0, 0, 0});
+    for (int x = 0; x < 3; ++x)
+        setPixel(threeAndABit, x, 0, {static_cast<std::uint8_t>(x * 40), 0, 99});
+    setPixel(threeAndABit, 3, 0, {0, 0, 99}); // only its blue byte came
+    struct Case {
+        const char* label;
+        Bytes file;
+        Picture expected;
+    };
+    const std::vector<Case> cases = {
+        {"the last byte missing", Bytes(good.begin(), good.end() - 1),
+         withPixel(pattern(4, 4), 3, 3, {0, 120, 99})},
+        {"an image size below the pixels", withU32(good, kImageSize, 10), threeAndABit},
+        {"a height beyond the data", withU32(good, kHeight, 5000), firstRows},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        PictureResult r = decodeBmp(c.file, "b.bmp");
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.message, "Error reading bitmap data");
+        EXPECT_EQ(r.caption, "BMP Unit");
+        EXPECT_EQ(*r.picture, c.expected);
     }
 }
 

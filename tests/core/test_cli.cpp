@@ -22,8 +22,10 @@ struct CliRun {
     std::string out;
 };
 
-CliRun run(const std::string& args) {
+CliRun run(const std::string& args, const std::string& folder = "") {
     std::string cmd = std::string(PITWRIGHT_CLI) + " " + args + " 2>&1";
+    if (!folder.empty())
+        cmd = "cd '" + folder + "' && " + cmd;
     CliRun result{0, {}};
     FILE* pipe = popen(cmd.c_str(), "r");
     std::array<char, 4096> buf;
@@ -252,6 +254,28 @@ TEST_F(Cli, PerfPrintsTheCalculatorsGaps) {
     EXPECT_NE(r.out.find("marius ohlberg;2.411;0.000\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("dario castelmo;2.411;0.000\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("aldo verrani;0.000;0.000\n"), std::string::npos) << r.out;
+}
+
+TEST_F(Cli, PictureCallsFindTheirPicturesBesideTheProgram) {
+    // Started from another folder, the CamTextures folder beside the
+    // program is still the one used: no message about missing pictures.
+    auto r = run("picture-calls " + gameArg() + " --team 1", tmp.path().string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("message:"), std::string::npos) << r.out.substr(0, 400);
+    const auto picture = r.out.find("# picture\n");
+    ASSERT_NE(picture, std::string::npos);
+    EXPECT_NE(r.out.find("gluPerspective(58, 1.3333333333333333, 80, 40000)", picture),
+              std::string::npos);
+    EXPECT_NE(r.out.find("glCallList(11)", picture), std::string::npos);
+
+    // "Camera 4" draws no car.
+    r = run("picture-calls " + gameArg() + " --camera 35");
+    ASSERT_EQ(r.status, 0);
+    const auto tail = r.out.substr(r.out.find("# picture\n"));
+    EXPECT_EQ(tail.find("glCallList(11)"), std::string::npos);
+    EXPECT_NE(tail.find("glCallList(13)\nglCallList(4)\n"), std::string::npos);
+
+    EXPECT_NE(run("picture-calls " + gameArg() + " --team 11").status, 0);
 }
 
 TEST_F(Cli, PerfNeverPrintsANegativeGap) {

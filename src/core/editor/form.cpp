@@ -754,6 +754,7 @@ Form::Form(Editor& editor) : m_editor(editor), m_impl(std::make_unique<Impl>(*th
         m_impl->stateChanged();
     };
     m_impl->history.push_back(m_impl->snapshot("")); // nothing to undo yet
+    m_impl->applied = 0; // and nothing to lose before the first Import All
 }
 
 Form::~Form() {

@@ -2,6 +2,8 @@
 
 #include "io/byte_reader.h"
 
+#include <algorithm>
+
 namespace pitwright {
 
 namespace {
@@ -61,27 +63,31 @@ PictureResult decodeBmp(std::span<const std::uint8_t> file, const std::string& n
     const std::uint64_t promised = imageSize != 0 ? imageSize : w * h * 3;
     const std::uint64_t stride =
         paddedRow != rowBytes && promised >= paddedRow * h ? paddedRow : rowBytes;
-    // The last row needs no filler after it.
-    const std::uint64_t needed = stride * (h - 1) + rowBytes;
-    if (promised < needed || rest.size() < needed)
-        return refuse(kBmpDataMessage);
+    // Only the bytes the image size promises are read; a file that ends
+    // sooner keeps what it holds, and the pixels never read stay black.
+    const std::uint64_t available = std::min<std::uint64_t>(rest.size(), promised);
 
     Picture picture;
     picture.width = static_cast<int>(w);
     picture.height = static_cast<int>(h);
     picture.format = PixelFormat::Rgb;
-    picture.bytes.resize(static_cast<std::size_t>(rowBytes * h));
-    for (std::uint64_t y = 0; y < h; ++y) {
+    picture.bytes.assign(static_cast<std::size_t>(rowBytes * h), 0);
+    for (std::uint64_t y = 0; y < h && y * stride < available; ++y) {
+        const std::uint64_t inRow = std::min(rowBytes, available - y * stride);
         const std::uint8_t* in = rest.data() + y * stride;
         std::uint8_t* out = picture.bytes.data() + y * rowBytes;
-        for (std::uint64_t x = 0; x < w; ++x, in += 3, out += 3) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
+        for (std::uint64_t x = 0; x + 3 <= inRow; x += 3) {
+            out[x] = in[x + 2];
+            out[x + 1] = in[x + 1];
+            out[x + 2] = in[x];
         }
+        // A pixel cut in its middle keeps the bytes that arrived.
+        const std::uint64_t whole = inRow / 3 * 3;
+        for (std::uint64_t i = whole; i < inRow; ++i)
+            out[whole + 2 - (i - whole)] = in[i];
     }
     PictureResult result{std::move(picture), {}, {}};
-    if (rest.size() < promised) {
+    if (rest.size() < promised || available < stride * (h - 1) + rowBytes) {
         result.message = kBmpDataMessage;
         result.caption = kBmpCaption;
     }

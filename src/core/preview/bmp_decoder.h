@@ -23,9 +23,10 @@ std::string bmpUnableToLoadMessage(const std::string& name); // "Unable to load 
 // Decodes a whole BMP file. The pixel data is taken to follow the two
 // headers and the palette bytes (the colours-used count, in bytes); rows
 // stay in file order, filler bytes at row ends are dropped when the image
-// size field shows them. When the file holds fewer pixel bytes than its
-// image size promises but every pixel is there, the picture comes with the
-// "Error reading bitmap data" message; a picture with missing pixels, an
+// size field shows them. Only as many bytes as the image size field says are
+// read. When they are fewer than the picture needs, or the file holds fewer,
+// what was read is kept as the picture, the rest black, with the "Error
+// reading bitmap data" message; a picture with an
 // impossible size or another depth is refused.
 PictureResult decodeBmp(std::span<const std::uint8_t> file, const std::string& name);
 

@@ -129,6 +129,11 @@ Bytes tgaFile(const Picture& picture, TgaWriteOptions options = {}) {
 
 } // namespace
 
+fs::path camTexturesFolder(const fs::path& programFolder) {
+    auto found = findNoCase(programFolder, kCamTexturesFolder);
+    return found ? *found : programFolder / kCamTexturesFolder;
+}
+
 const char* sidewallTexture(int brand) {
     switch (brand) {
     case 1:

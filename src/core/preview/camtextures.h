@@ -17,6 +17,10 @@ namespace pitwright {
 
 inline constexpr const char* kCamTexturesFolder = "CamTextures";
 
+// The CamTextures folder in programFolder, its name matched without regard
+// to letter case.
+fs::path camTexturesFolder(const fs::path& programFolder);
+
 // The preview's own pictures, in the order the scene set-up loads them.
 inline constexpr const char* kShadowTexture = "PW-Shadow.tga";
 inline constexpr const char* kArmTexture = "PW-Arm.tga";

@@ -1,0 +1,132 @@
+// Times the preview on the OpenGL the program gets (llvmpipe under Xvfb):
+// one picture of the demo car at 426 x 319 and the compile of the demo car's
+// models, each over many runs, on an offscreen framebuffer of that size.
+// Prints figures, one "name value" line each; asserts nothing.
+// Usage: bench_preview GAME_DIR CAMTEXTURES_DIR [RUNS]
+#include "open_gl.h"
+#include "preview_view.h"
+
+#include "editor/form_preview.h"
+#include "preview/scene.h"
+
+#include "app/settings_store.h"
+
+#include <GL/gl.h>
+
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace pw = pitwright;
+
+namespace {
+
+class QuietDialogs : public pw::UserDialogs {
+public:
+    void showMessage(const std::string& text, const std::string&) override {
+        std::fprintf(stderr, "message: %s\n", text.c_str());
+    }
+    bool askYesCancel(const std::string&, const std::string&) override { return false; }
+    std::optional<pw::FileChoice> chooseOpenFile(const pw::FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<pw::FileChoice> chooseSaveFile(const pw::FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<std::uint32_t> chooseColour(std::uint32_t, std::uint32_t) override {
+        return std::nullopt;
+    }
+    void setStatus(const std::string&) override {}
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+template <typename F> double millisecondsOf(F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    glFinish(); // the work is done, not only queued
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: bench_preview GAME_DIR CAMTEXTURES_DIR [RUNS]\n");
+        return 2;
+    }
+    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 50;
+    pw::setPreviewSurfaceFormat();
+    QGuiApplication app(argc, argv);
+
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    if (!context.create() || !context.makeCurrent(&surface)) {
+        std::fprintf(stderr, "no OpenGL context\n");
+        return 1;
+    }
+    QOpenGLFramebufferObject target(426, 319, QOpenGLFramebufferObject::Depth);
+    target.bind();
+    std::printf("renderer %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+
+    pw::MemorySettingsStore settings;
+    settings.writeInstallDir(argv[1]);
+    QuietDialogs dialogs;
+    pw::Editor editor(settings, dialogs);
+    pw::Form form(editor);
+    if (form.importAll() != pw::ImportResult::Done)
+        return 1;
+
+    pw::OpenGl gl;
+    pw::PreviewScene scene(gl, dialogs, argv[2], pw::archiveModelReader(editor));
+    pw::viewCreated(gl, 426, 319);
+    pw::setupPreview(scene, form);
+    form.quickCamera(2); // "Camera 1": the whole car, helmet and arms
+    auto picture = [&] {
+        pw::beginPicture(gl);
+        pw::drawPreview(scene, form);
+    };
+    // The first picture compiles every model and uploads its pictures.
+    std::printf("first_picture_ms %.3f\n", millisecondsOf(picture));
+
+    std::vector<double> pictures, compiles;
+    for (int i = 0; i < runs; ++i)
+        pictures.push_back(millisecondsOf(picture));
+    const pw::ModelLook look = pw::modelLook(form.preview());
+    const std::string body = pw::bodyModelName(form.preview().carshape);
+    for (int i = 0; i < runs; ++i)
+        compiles.push_back(millisecondsOf([&] {
+            scene.loadModel(pw::kHelmetModel, pw::place::kHelmet, look, 2);
+            scene.loadModel(pw::kRearWheelModel, pw::place::kRearWheel, look, 2);
+            scene.loadModel(pw::kFrontWheelModel, pw::place::kFrontWheel, look, 2);
+            scene.loadModel(pw::kDashboardModel, pw::place::kDashboard, look, 2);
+            scene.loadModel(body, pw::place::kBody, look, 2);
+        }));
+    // The same with pictures never uploaded before: a scene of its own.
+    pw::PreviewScene fresh(gl, dialogs, argv[2], pw::archiveModelReader(editor));
+    fresh.GLControlSetup(form.preview(), 2);
+    std::printf("compile_models_new_pictures_ms %.3f\n", millisecondsOf([&] {
+                    fresh.loadModel(pw::kHelmetModel, pw::place::kHelmet, look, 2);
+                    fresh.loadModel(pw::kRearWheelModel, pw::place::kRearWheel, look, 2);
+                    fresh.loadModel(pw::kFrontWheelModel, pw::place::kFrontWheel, look, 2);
+                    fresh.loadModel(pw::kDashboardModel, pw::place::kDashboard, look, 2);
+                    fresh.loadModel(body, pw::place::kBody, look, 2);
+                }));
+    std::printf("picture_ms %.3f\n", median(pictures));
+    std::printf("compile_models_ms %.3f\n", median(compiles));
+    std::printf("runs %d\n", runs);
+    return 0;
+}
