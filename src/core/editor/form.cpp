@@ -207,20 +207,6 @@ std::string formatDecimal(double value) {
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
-int cameraCodeOfField(int n) {
-    if (n >= 10 && n <= 60 && n % 10 == 0)
-        return 10;
-    if (n == 101 || n == 102)
-        return 101;
-    if (n >= 104 && n <= 154 && n % 10 == 4)
-        return 104;
-    if (n >= 105 && n <= 155 && n % 10 == 5)
-        return 105;
-    if (n == 106 || n == 136 || n == 146 || n == 156)
-        return 106;
-    return n % 10;
-}
-
 int quickButtonOfCode(int code, ChaseSide side) {
     if (code >= 1 && code <= 51 && code % 10 == 1)
         return 11;

@@ -114,7 +114,7 @@ bool Form::viewPress(int button, int previewWidth) {
         return false;
     if (m_lastCameraField.empty() || m_lastCameraField.front() != 'L')
         m_lastCameraField = "LMDEdit105";
-    const int code = cameraCodeOfField(cameraFieldNumber(m_lastCameraField));
+    const int code = cameraCodeOf(cameraFieldNumber(m_lastCameraField));
     m_preview.cameraCode = code;
     m.stateChanged();
     if (code == 101 || previewWidth <= 0)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/form.h"
+#include "preview/camera_codes.h"
 
 #include <optional>
 #include <string>
@@ -78,9 +79,6 @@ std::optional<double> parseDecimal(std::string_view text);
 // The shortest text that reads back as the same double; never "-0".
 std::string formatDecimal(double value);
 
-// The camera code of a camera field number, and the quick-camera button of
-// a code (chase buttons by side).
-int cameraCodeOfField(int n);
 int quickButtonOfCode(int code, ChaseSide side);
 // The number in a camera field's name ("LMDEdit115" -> 115), -1 if none.
 int cameraFieldNumber(std::string_view name);

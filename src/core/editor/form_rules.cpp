@@ -29,7 +29,7 @@ bool ruleText(const std::string& text) {
 void Form::Impl::highSelCam() {
     if (e.settledCount <= 0)
         return;
-    int code = cameraCodeOfField(f.m_preview.cameraCode);
+    int code = cameraCodeOf(f.m_preview.cameraCode);
     f.m_preview.cameraCode = code;
     auto& rows = f.m_highlights.cameraRows;
     rows.fill(false);
