@@ -8,6 +8,7 @@
 #include "text_boundary.h"
 
 #include "app/installation.h"
+#include "game/originals.h"
 #include "model/team_set.h"
 
 #include <QAction>
@@ -274,6 +275,10 @@ void MainWindow::buildMenu() {
         ->setEnabled(false);
     add(file, "SavePerformanceFile1", "Save Performance file", MenuIcon::SavePerformance)
         ->setEnabled(false);
+    file->addSeparator();
+    QAction* restore =
+        add(file, "RestoreOriginals1", "Restore Original Files", MenuIcon::RestoreOriginals);
+    connect(restore, &QAction::triggered, this, [this] { guard([&] { restoreOriginalFiles(); }); });
     file->addSeparator();
     QAction* quit = add(file, "Quit1", "Quit", MenuIcon::Quit);
     quit->setShortcut(QKeySequence::Quit);
@@ -856,6 +861,17 @@ void MainWindow::changeGamePath() {
         m_abandoned = true;
         close();
     }
+}
+
+void MainWindow::restoreOriginalFiles() {
+    // Edits not yet applied would be lost to the import that follows.
+    if (!m_form.confirmDiscardEdits())
+        return;
+    Editor& editor = m_form.editor();
+    if (restoreOriginals(editor.settings, editor.installation, editor.dialogs) == 0)
+        return;
+    if (m_form.importAll() == ImportResult::Done)
+        editor.dialogs.setStatus(kStatusOriginalsRestored);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

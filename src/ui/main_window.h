@@ -45,6 +45,9 @@ public:
     bool importAll(bool askFirst = true);
     void applyAll();
     void changeGamePath();
+    // "Restore Original Files": puts back the kept originals after the user
+    // confirms, then imports the game again so the fields show them.
+    void restoreOriginalFiles();
     // The status panel: the last message of an operation.
     void showStatus(const std::string& text);
 

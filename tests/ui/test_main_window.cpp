@@ -5,6 +5,7 @@
 #include "demo/demo_game.h"
 #include "editor/form.h"
 #include "editor/form_fields.h"
+#include "game/originals.h"
 #include "io/file_io.h"
 #include "main_window.h"
 #include "qt_settings_store.h"
@@ -14,6 +15,7 @@
 #include "support/temp_dir.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -341,6 +343,40 @@ private slots:
         QCOMPARE(file.value("Pitwright/VirtualCamX").toString(), QStringLiteral("70"));
         QCOMPARE(file.value("Pitwright/PerfRatio").toString(), QStringLiteral("10.3391"));
         QVERIFY(!QFile::exists(config + "/Infogrames/Grand Prix 4.conf"));
+    }
+
+    void restoringTheOriginalsPutsTheGameBackAndShowsIt() {
+        test::TempDir tmp;
+        demo::makeDemoGame(tmp / "game", 102);
+        demo::makeDemoGame(tmp / "untouched", 102);
+        Session s(tmp / "game");
+        const QString cockpitX = s.edit("LMDEdit105")->text();
+        const QString teamName = s.edit("LMDTN4")->text();
+        s.typeInto("LMDEdit105", QStringLiteral("12"));
+        s.typeInto("LMDTN4", QStringLiteral("Zephyr"));
+        QTest::mouseClick(s.find<QPushButton>("ExportButton"), Qt::LeftButton);
+        QVERIFY(readWholeFile(tmp / "game" / "GP4.exe") !=
+                readWholeFile(tmp / "untouched" / "GP4.exe"));
+
+        auto* restore = s.find<QAction>("RestoreOriginals1");
+        QVERIFY(!restore->icon().isNull());
+        s.dialogs.yesAnswers.push_back(false); // the user thinks again
+        restore->trigger();
+        QCOMPARE(s.dialogs.questions.size(), std::size_t(1));
+        QCOMPARE(s.edit("LMDTN4")->text(), QStringLiteral("Zephyr"));
+
+        // An edit not yet applied is asked about first, then the restore.
+        s.typeInto("LMDEdit2", QStringLiteral("55"));
+        s.dialogs.yesAnswers = {true, true};
+        restore->trigger();
+        QCOMPARE(s.dialogs.questions.size(), std::size_t(3));
+        compareFolders(tmp / "untouched", tmp / "game");
+        QCOMPARE(s.edit("LMDEdit105")->text(), cockpitX);
+        QCOMPARE(s.edit("LMDTN4")->text(), teamName);
+        QCOMPARE(s.edit("LMDEdit2")->text(), QStringLiteral("40"));
+        QCOMPARE(s.find<QLabel>("Status")->text(), QString::fromLatin1(kStatusOriginalsRestored));
+        QVERIFY(!s.form.hasUnappliedEdits());
+        QVERIFY(!s.find<QAction>("Undo1")->isEnabled());
     }
 
     void theInstallationRecordLivesWhereTheGamesToolsLookForIt() {
