@@ -78,6 +78,7 @@ private:
     QPushButton* defaultButton(const char* name, const char* caption, const char* accessibleName);
     void showHighlights();
     void applyGeometry();
+    void fitTabs();
 
     Form& m_form;
     SettingsStore& m_settings;

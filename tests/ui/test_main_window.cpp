@@ -20,8 +20,11 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QSettings>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -393,6 +396,36 @@ private slots:
         QSettings program(store.programFile(), QSettings::IniFormat);
         QCOMPARE(program.value("GP4Path").toString(), QStringLiteral("/games/gp4/GP4.exe"));
         QFile(store.installRecordFile()).remove();
+    }
+
+    void atTheSmallestSizeEveryPageFitsBesideAFullPreview() {
+        test::TempDir tmp;
+        demo::makeDemoGame(tmp / "game", 102);
+        Session s(tmp / "game");
+        s.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QCOMPARE(s.window.size(), QSize(780, 560));
+        auto* pages = s.find<QTabWidget>("Onglets");
+        QCOMPARE(pages->width(), 340);
+        QCOMPARE(s.find<QWidget>("PanelGL")->size(), QSize(426, 319));
+
+        QTabBar* tabs = pages->tabBar();
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabVisible(i))
+                QVERIFY2(tabs->tabRect(i).right() < tabs->width(), qPrintable(tabs->tabText(i)));
+
+        for (int i : {0, 1, 2, 3, 4, 6}) {
+            pages->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            auto* area = qobject_cast<QScrollArea*>(pages->currentWidget());
+            QVERIFY2(!area->verticalScrollBar()->isVisible(), qPrintable(tabs->tabText(i)));
+            QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(tabs->tabText(i)));
+        }
+        // The calculator's button is in sight without scrolling.
+        auto* area = qobject_cast<QScrollArea*>(pages->widget(3));
+        auto* perfs = s.find<QPushButton>("PerfsButton");
+        QVERIFY(area->viewport()->rect().contains(
+            QRect(perfs->mapTo(area->viewport(), QPoint(0, 0)), perfs->size())));
     }
 
     void thePreviewKeepsFourToThree_data() {
