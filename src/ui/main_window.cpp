@@ -613,7 +613,9 @@ QWidget* MainWindow::buildDriversPage() {
         const int r = d + 2;
         g->addWidget(m_fields->edit(num("LMDNB", d), 24), r, 0);
         QLineEdit* name = m_fields->edit(num("LMDDN", d));
-        name->setMaximumWidth(name->fontMetrics().averageCharWidth() * 17 + 8);
+        // Names take the width the page leaves: a long one shows whole.
+        name->setMinimumWidth(name->fontMetrics().averageCharWidth() * 17 + 8);
+        name->setMaximumWidth(QWIDGETSIZE_MAX);
         g->addWidget(name, r, 1);
         g->addWidget(m_fields->edit(num("LMDQA", d), 39), r, 2);
         g->addWidget(m_fields->edit(num("LMDQV", d), 34), r, 3);
