@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
@@ -36,6 +37,22 @@ bool isNumeric(const std::string& name) {
 const QColor kInvalidBase(255, 205, 205);
 
 } // namespace
+
+QFont layoutFont(const QFont& themeFont) {
+    QFont f = themeFont;
+    f.setPointSizeF(8);
+    // The layout's widths fit digits about 0.6 em wide; a wider face is made
+    // that much smaller (never below 7 points).
+    const qreal em = QFontInfo(f).pixelSize();
+    const qreal digit = QFontMetricsF(f).horizontalAdvance(QStringLiteral("0000")) / 4;
+    if (em > 0 && digit > 0.6 * em)
+        f.setPointSizeF(std::max(7.0, 8 * 0.6 * em / digit));
+    return f;
+}
+
+int rowHeight(const QFont& font) {
+    return QFontMetrics(font).height() + 6;
+}
 
 QSize UpDownBox::sizeHint() const {
     QSize s = QSpinBox::sizeHint();
@@ -101,6 +118,7 @@ QLineEdit* FieldWidgets::edit(const std::string& name, int widthAtScale1) {
         e->setMinimumWidth(fm.averageCharWidth() * 7 + 8);
         e->setMaximumWidth(fm.averageCharWidth() * 10 + 8);
     }
+    e->setFixedHeight(rowHeight(m_font));
     e->installEventFilter(this);
     connect(e, &QLineEdit::textEdited, this, [this, e, name] { commitText(e, name); });
     adopt(e, name);
@@ -114,6 +132,7 @@ CaptionLabel* FieldWidgets::caption(const std::string& name, bool clickable) {
     l->setFrameShadow(QFrame::Raised);
     l->setAutoFillBackground(true);
     l->setMargin(1);
+    l->setFixedHeight(rowHeight(m_font));
     // Room for the captions the rules usually give: a row caption, a team
     // name; a longer name widens its page, which then scrolls.
     l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("Benetton")) + 8);
@@ -127,7 +146,8 @@ CaptionLabel* FieldWidgets::caption(const std::string& name, bool clickable) {
 
 Swatch* FieldWidgets::swatch(const std::string& name) {
     auto* s = new Swatch;
-    s->setMinimumSize(24, 16);
+    s->setMinimumWidth(24);
+    s->setFixedHeight(rowHeight(m_font) - 2);
     s->onClick = [this, name] { m_guard([&] { m_form.click(name); }); };
     s->onEdit = [this, name] { m_guard([&] { m_form.doubleClick(name); }); };
     adopt(s, name);
@@ -140,6 +160,7 @@ UpDownBox* FieldWidgets::upDown(const std::string& name, int minimum, int maximu
     u->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     u->setFrame(false);
     u->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    u->setFixedHeight(rowHeight(m_font));
     connect(u, &QSpinBox::valueChanged, this,
             [this, name](int v) { m_guard([&] { m_form.setPosition(name, v); }); });
     adopt(u, name);
@@ -150,6 +171,7 @@ QComboBox* FieldWidgets::list(const std::string& name) {
     auto* c = new QComboBox;
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     c->setMinimumContentsLength(5);
+    c->setFixedHeight(rowHeight(m_font) + 1);
     connect(c, &QComboBox::activated, this,
             [this, name](int i) { m_guard([&] { m_form.choose(name, i); }); });
     adopt(c, name);

@@ -19,6 +19,15 @@
 
 namespace pitwright {
 
+// The window's font: the theme's face at 8 points, a little smaller where the
+// face's digits are wider than the layout was drawn for, so that a field
+// sized for "-0000" at scale 1 still holds it.
+QFont layoutFont(const QFont& themeFont);
+
+// The height of one row of fields (edits, captions, swatches, up-downs) in
+// the given font: compact as the layout wants, with room for the text.
+int rowHeight(const QFont& font);
+
 // An up-down: the arrows only; the caption beside it shows the value.
 class UpDownBox : public QSpinBox {
 public:

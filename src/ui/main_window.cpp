@@ -9,6 +9,7 @@
 #include "text_boundary.h"
 
 #include "app/installation.h"
+#include "game/originals.h"
 #include "model/team_set.h"
 
 #include <QAction>
@@ -19,10 +20,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -45,6 +48,8 @@ QLabel* header(const QString& text) {
 
 QGroupBox* group(const char* title, QLayout* inner) {
     auto* g = new QGroupBox(QString::fromLatin1(title));
+    if (!qobject_cast<QGridLayout*>(inner)) // grids bring their own
+        inner->setContentsMargins(4, 3, 4, 3);
     g->setLayout(inner);
     return g;
 }
@@ -52,13 +57,14 @@ QGroupBox* group(const char* title, QLayout* inner) {
 QGridLayout* grid() {
     auto* g = new QGridLayout;
     g->setHorizontalSpacing(2);
-    g->setVerticalSpacing(2);
-    g->setContentsMargins(3, 3, 3, 3);
+    g->setVerticalSpacing(1);
+    g->setContentsMargins(2, 1, 2, 1);
     return g;
 }
 
 QHBoxLayout* row(std::initializer_list<QWidget*> widgets, bool stretchAtEnd = true) {
     auto* r = new QHBoxLayout;
+    r->setContentsMargins(0, 0, 0, 0);
     r->setSpacing(4);
     for (QWidget* w : widgets)
         r->addWidget(w);
@@ -67,18 +73,10 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets, bool stretchAtEnd = tr
     return r;
 }
 
-// Buttons two to a line, so a group's buttons never widen its page.
-QGridLayout* buttonRows(std::initializer_list<QWidget*> widgets) {
-    auto* g = new QGridLayout;
-    g->setContentsMargins(0, 0, 0, 0);
-    g->setSpacing(3);
-    int i = 0;
-    for (QWidget* w : widgets) {
-        g->addWidget(w, i / 2, i % 2);
-        ++i;
-    }
-    g->setColumnStretch(2, 1);
-    return g;
+// A list that takes the room its row leaves, so long names show whole.
+QWidget* widening(QWidget* list) {
+    list->setSizePolicy(QSizePolicy::Expanding, list->sizePolicy().verticalPolicy());
+    return list;
 }
 
 // A page: its groups one below the other, scrolling where the screen's scale
@@ -96,13 +94,31 @@ QScrollArea* scrollPage(QWidget* content, const char* name) {
 QWidget* column(std::initializer_list<QWidget*> widgets) {
     auto* w = new QWidget;
     auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(1, 1, 1, 1);
-    l->setSpacing(3);
+    l->setContentsMargins(1, 0, 1, 0);
+    l->setSpacing(2);
     for (QWidget* child : widgets)
         l->addWidget(child);
     l->addStretch(1);
     return w;
 }
+
+// What the page control's frame and the window's margins take beside and
+// above and below a page.
+constexpr int kPageFrameWidth = 4;
+constexpr int kPageFrameHeight = 6;
+
+// Tabs with the padding beside their captions set by the window, so that
+// every visible tab fits the page control's width.
+class TabPaddingStyle : public QProxyStyle {
+public:
+    int padding = -1; // the style's own while negative
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_TabBarTabHSpace && padding >= 0)
+            return padding;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 // HighSelCam's order of the 14 row captions, by their panel numbers.
 constexpr std::array<int, 14> kRowCaptionPanels = {32, 24, 15, 16, 17, 18, 19,
@@ -147,15 +163,16 @@ MainWindow::MainWindow(Form& form, SettingsStore& settings, UserDialogs& dialogs
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
     // The layout's sizes are those of an 8 point font; the screen's scale
     // enlarges both alike.
-    QFont small = font();
-    small.setPointSize(8);
+    const QFont small = layoutFont(font());
     setFont(small);
     m_fields = new FieldWidgets(
         form, [this](const std::function<void()>& action) { guard(action); }, small, this);
 
     buildMenu();
 
-    m_pages = new QTabWidget;
+    // A child of the window from the start: its pages are measured in the
+    // window's font.
+    m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("Onglets"));
     m_pages->setAccessibleName(QStringLiteral("Pages"));
     m_pages->addTab(buildCamerasPage(), QStringLiteral("Cameras"));
@@ -171,19 +188,22 @@ MainWindow::MainWindow(Form& form, SettingsStore& settings, UserDialogs& dialogs
             [this](int page) { guard([&] { m_form.pageChanged(page); }); });
 
     // The pages are 340 wide at scale 1; larger fonts widen them rather
-    // than clip their captions.
+    // than clip their captions. A page taller than the room the window
+    // leaves at its minimum size scrolls, and needs room for the scroll bar.
+    const int room = 560 - menuBar()->sizeHint().height() - m_pages->tabBar()->sizeHint().height() -
+                     kPageFrameHeight;
     for (int i = 0; i < m_pages->count(); ++i) {
         auto* area = qobject_cast<QScrollArea*>(m_pages->widget(i));
         QWidget* content = area->widget();
         QWidget* narrow =
             i == 3 ? content->findChild<QWidget*>(QStringLiteral("DriverDatas")) : content;
-        // A page taller than the window at its minimum size scrolls.
         const QSize hint = narrow->sizeHint();
         const int scrollBar =
-            hint.height() > 560 - 110 ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
-        const int needed = hint.width() + scrollBar + 6;
+            hint.height() > room ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+        const int needed = hint.width() + scrollBar + kPageFrameWidth;
         m_pageWidth = std::max(m_pageWidth, needed);
     }
+    fitTabs();
 
     m_previewPanel = new QFrame;
     m_previewPanel->setObjectName(QStringLiteral("PanelGL"));
@@ -214,6 +234,9 @@ MainWindow::MainWindow(Form& form, SettingsStore& settings, UserDialogs& dialogs
 
     m_credits = new CreditsDialog(this);
     m_missing = new MissingTexturesDialog(this);
+    // Windows of their own: they take the window's font only when told.
+    m_credits->setFont(small);
+    m_missing->setFont(small);
 
     setMinimumSize(780, 560);
     resize(780, 560);
@@ -225,6 +248,23 @@ MainWindow::MainWindow(Form& form, SettingsStore& settings, UserDialogs& dialogs
 
 MainWindow::~MainWindow() {
     m_form.removeObserver(this);
+}
+
+void MainWindow::fitTabs() {
+    QTabBar* tabs = m_pages->tabBar();
+    auto* tight = new TabPaddingStyle;
+    tight->setParent(tabs);
+    int captions = 0, visible = 0;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->isTabVisible(i)) {
+            captions += tabs->fontMetrics().horizontalAdvance(tabs->tabText(i));
+            ++visible;
+        }
+    const int usual = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
+    const int spare = m_pageWidth - kPageFrameWidth - captions;
+    // Never so tight that captions touch; then the tabs scroll instead.
+    tight->padding = std::clamp(visible > 0 ? spare / visible : usual, 6, usual);
+    tabs->setStyle(tight);
 }
 
 void MainWindow::guard(const std::function<void()>& action) {
@@ -239,8 +279,11 @@ QPushButton* MainWindow::button(const char* name, const char* caption, const cha
     b->setToolTip(tip);
     b->setAccessibleDescription(tip);
     b->setAutoDefault(false);
-    // As wide as its caption needs, not the style's usual minimum.
+    // As wide as its caption needs, not the style's usual minimum, and as
+    // high as a row of fields and a little more.
+    b->setFont(font());
     b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 18);
+    b->setFixedHeight(rowHeight(font()) + 2);
     return b;
 }
 
@@ -267,6 +310,10 @@ void MainWindow::buildMenu() {
         ->setEnabled(false);
     add(file, "SavePerformanceFile1", "Save Performance file", MenuIcon::SavePerformance)
         ->setEnabled(false);
+    file->addSeparator();
+    QAction* restore =
+        add(file, "RestoreOriginals1", "Restore Original Files", MenuIcon::RestoreOriginals);
+    connect(restore, &QAction::triggered, this, [this] { guard([&] { restoreOriginalFiles(); }); });
     file->addSeparator();
     QAction* quit = add(file, "Quit1", "Quit", MenuIcon::Quit);
     quit->setShortcut(QKeySequence::Quit);
@@ -440,10 +487,10 @@ QWidget* MainWindow::buildPositionsPage() {
     }
     auto* miscButtons = new QWidget;
     miscButtons->setLayout(
-        buttonRows({defaultButton("DefaultTC", "Default T-Cam", "Default T-Cam positions"),
-                    defaultButton("LMDButton5", "Default Helmet", "Default helmet positions"),
-                    defaultButton("LMDButton6", "Default Wheel",
-                                  "Default external steering wheel positions")}));
+        row({defaultButton("DefaultTC", "Default T-Cam", "Default T-Cam positions"),
+             defaultButton("LMDButton5", "Default Helmet", "Default helmet positions"),
+             defaultButton("LMDButton6", "Default Wheel",
+                           "Default external steering wheel positions")}));
     misc->addWidget(miscButtons, kTeamCount + 2, 0, 1, 7);
 
     QGridLayout* wheels = grid();
@@ -494,12 +541,17 @@ QWidget* MainWindow::buildTeamsPage() {
         colours->addWidget(brand, r, 5);
         colours->addWidget(m_fields->upDown(num("UpDown", t + 1), 0, t == 1 ? 2 : 1), r, 6);
     }
+    // Rows of captions and swatches hold no text to edit: a little lower
+    // than rows of fields, so the page's two tables fit the window.
+    for (int r = 2; r < kTeamCount + 2; ++r)
+        for (int c = 0; c < 7; ++c)
+            colours->itemAtPosition(r, c)->widget()->setFixedHeight(rowHeight(font()) - 2);
     colours->setColumnStretch(5, 1);
     auto* colourButtons = new QWidget;
     colourButtons->setLayout(
-        buttonRows({defaultButton("LMDButton2", "Default Arms", "Default arm colours"),
-                    defaultButton("LMDButton3", "Default Rims", "Default rim colours"),
-                    defaultButton("LMDButton1", "Default Brands", "Default tyre brands")}));
+        row({defaultButton("LMDButton2", "Default Arms", "Default arm colours"),
+             defaultButton("LMDButton3", "Default Rims", "Default rim colours"),
+             defaultButton("LMDButton1", "Default Brands", "Default tyre brands")}));
     colours->addWidget(colourButtons, kTeamCount + 2, 0, 1, 7);
 
     QGridLayout* data = grid();
@@ -554,7 +606,9 @@ QWidget* MainWindow::buildDriversPage() {
         const int r = d + 2;
         g->addWidget(m_fields->edit(num("LMDNB", d), 24), r, 0);
         QLineEdit* name = m_fields->edit(num("LMDDN", d));
-        name->setMaximumWidth(name->fontMetrics().averageCharWidth() * 17 + 8);
+        // Names take the width the page leaves: a long one shows whole.
+        name->setMinimumWidth(name->fontMetrics().averageCharWidth() * 17 + 8);
+        name->setMaximumWidth(QWIDGETSIZE_MAX);
         g->addWidget(name, r, 1);
         g->addWidget(m_fields->edit(num("LMDQA", d), 39), r, 2);
         g->addWidget(m_fields->edit(num("LMDQV", d), 34), r, 3);
@@ -582,14 +636,16 @@ QWidget* MainWindow::buildDriversPage() {
     auto* and1 = new QLabel(QStringLiteral("and"));
     QPushButton* swapApply = button("SwapDriversButton", "Apply", "Apply the driver swap");
     swapApply->setEnabled(false);
-    ops->addLayout(row({swap, m_fields->list("LMDSwapDriver1"), and1,
-                        m_fields->list("LMDSwapDriver2"), swapApply}));
+    ops->addLayout(row({swap, widening(m_fields->list("LMDSwapDriver1")), and1,
+                        widening(m_fields->list("LMDSwapDriver2")), swapApply},
+                       false));
     QPushButton* changeApply = button("LMDButton14", "Apply", "Apply the driver change");
     changeApply->setEnabled(false);
-    ops->addLayout(row({new QLabel(QStringLiteral("Change")), m_fields->list("LMDChangeItem"),
-                        new QLabel(QStringLiteral("for")), m_fields->list("LMDChangeEvent"),
-                        new QLabel(QStringLiteral("by")), m_fields->edit("LMDChangeAmount", 39),
-                        changeApply}));
+    ops->addLayout(
+        row({new QLabel(QStringLiteral("Change")), widening(m_fields->list("LMDChangeItem")),
+             new QLabel(QStringLiteral("for")), widening(m_fields->list("LMDChangeEvent")),
+             new QLabel(QStringLiteral("by")), m_fields->edit("LMDChangeAmount", 39), changeApply},
+            false));
 
     auto* calc = new QVBoxLayout;
     calc->addLayout(
@@ -607,8 +663,13 @@ QWidget* MainWindow::buildDriversPage() {
     perfList->setColumnWidth(2, 60);
     calc->addWidget(perfList, 1);
 
-    m_calculatorPart =
-        column({group("Drivers Operations", ops), group("Performance Calculator", calc)});
+    // The list takes the height the operations leave.
+    m_calculatorPart = new QWidget;
+    auto* calcColumn = new QVBoxLayout(m_calculatorPart);
+    calcColumn->setContentsMargins(1, 0, 1, 0);
+    calcColumn->setSpacing(2);
+    calcColumn->addWidget(group("Drivers Operations", ops));
+    calcColumn->addWidget(group("Performance Calculator", calc), 1);
     m_calculatorPart->setObjectName(QStringLiteral("CalculatorPart"));
     m_calculatorPart->hide();
 
@@ -658,13 +719,15 @@ QWidget* MainWindow::buildImagesPage() {
     QPushButton* teamApply = button("LMDButton11", "Apply", "Apply the team image swap");
     teamApply->setEnabled(false);
     swaps->addLayout(
-        row({new QLabel(QStringLiteral("Swap")), m_fields->list("LMDImgTeam1"),
-             new QLabel(QStringLiteral("and")), m_fields->list("LMDImgTeam2"), teamApply}));
+        row({new QLabel(QStringLiteral("Swap")), widening(m_fields->list("LMDImgTeam1")),
+             new QLabel(QStringLiteral("and")), widening(m_fields->list("LMDImgTeam2")), teamApply},
+            false));
     QPushButton* driverApply = button("LMDButton12", "Apply", "Apply the driver image swap");
     driverApply->setEnabled(false);
-    swaps->addLayout(
-        row({new QLabel(QStringLiteral("Swap")), m_fields->list("LMDImgDriver1"),
-             new QLabel(QStringLiteral("and")), m_fields->list("LMDImgDriver2"), driverApply}));
+    swaps->addLayout(row(
+        {new QLabel(QStringLiteral("Swap")), widening(m_fields->list("LMDImgDriver1")),
+         new QLabel(QStringLiteral("and")), widening(m_fields->list("LMDImgDriver2")), driverApply},
+        false));
     return scrollPage(
         column({group("Team Images", teamImages), group("Swap Images Operations", swaps)}),
         "PageImages");
@@ -849,6 +912,17 @@ void MainWindow::changeGamePath() {
         m_abandoned = true;
         close();
     }
+}
+
+void MainWindow::restoreOriginalFiles() {
+    // Edits not yet applied would be lost to the import that follows.
+    if (!m_form.confirmDiscardEdits())
+        return;
+    Editor& editor = m_form.editor();
+    if (restoreOriginals(editor.settings, editor.installation, editor.dialogs) == 0)
+        return;
+    if (m_form.importAll() == ImportResult::Done)
+        editor.dialogs.setStatus(kStatusOriginalsRestored);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -45,6 +45,9 @@ public:
     bool importAll(bool askFirst = true);
     void applyAll();
     void changeGamePath();
+    // "Restore Original Files": puts back the kept originals after the user
+    // confirms, then imports the game again so the fields show them.
+    void restoreOriginalFiles();
     // The status panel: the last message of an operation.
     void showStatus(const std::string& text);
 
@@ -75,6 +78,7 @@ private:
     QPushButton* defaultButton(const char* name, const char* caption, const char* accessibleName);
     void showHighlights();
     void applyGeometry();
+    void fitTabs();
 
     Form& m_form;
     SettingsStore& m_settings;

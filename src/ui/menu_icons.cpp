@@ -129,6 +129,14 @@ QIcon menuIcon(MenuIcon which) {
     case MenuIcon::Redo:
         arrow(p, true);
         break;
+    case MenuIcon::RestoreOriginals: // a page with a turning-back arrow
+        p.setBrush(Qt::white);
+        p.drawRect(5, 1, 10, 14);
+        p.setPen(QPen(QColor(150, 150, 150), 1));
+        p.drawLine(7, 4, 13, 4);
+        p.drawLine(7, 6, 13, 6);
+        arrow(p, false);
+        break;
     }
     return QIcon(pm);
 }

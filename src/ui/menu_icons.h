@@ -17,7 +17,8 @@ enum class MenuIcon {
     ChangeImagesPath,
     About,
     Undo,
-    Redo
+    Redo,
+    RestoreOriginals
 };
 
 QIcon menuIcon(MenuIcon which);

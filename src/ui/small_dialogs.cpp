@@ -62,6 +62,13 @@ CreditsDialog::CreditsDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(okButton(this, {73, 19}), 0, Qt::AlignHCenter);
 }
 
+void CreditsDialog::showEvent(QShowEvent* event) {
+    const int needed = layout()->heightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
+    QDialog::showEvent(event);
+}
+
 MissingTexturesDialog::MissingTexturesDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TFormMissingTex"));
     setWindowTitle(QStringLiteral("Cars wad missing textures"));

@@ -15,6 +15,10 @@ namespace pitwright {
 class CreditsDialog : public QDialog {
 public:
     explicit CreditsDialog(QWidget* parent = nullptr);
+
+protected:
+    // Tall enough for the wrapped text in the font it is shown in.
+    void showEvent(QShowEvent* event) override;
 };
 
 class MissingTexturesDialog : public QDialog {

@@ -5,6 +5,7 @@
 #include "demo/demo_game.h"
 #include "editor/form.h"
 #include "editor/form_fields.h"
+#include "game/originals.h"
 #include "io/file_io.h"
 #include "main_window.h"
 #include "qt_settings_store.h"
@@ -14,12 +15,16 @@
 #include "support/temp_dir.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QSettings>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -343,6 +348,40 @@ private slots:
         QVERIFY(!QFile::exists(config + "/Infogrames/Grand Prix 4.conf"));
     }
 
+    void restoringTheOriginalsPutsTheGameBackAndShowsIt() {
+        test::TempDir tmp;
+        demo::makeDemoGame(tmp / "game", 102);
+        demo::makeDemoGame(tmp / "untouched", 102);
+        Session s(tmp / "game");
+        const QString cockpitX = s.edit("LMDEdit105")->text();
+        const QString teamName = s.edit("LMDTN4")->text();
+        s.typeInto("LMDEdit105", QStringLiteral("12"));
+        s.typeInto("LMDTN4", QStringLiteral("Zephyr"));
+        QTest::mouseClick(s.find<QPushButton>("ExportButton"), Qt::LeftButton);
+        QVERIFY(readWholeFile(tmp / "game" / "GP4.exe") !=
+                readWholeFile(tmp / "untouched" / "GP4.exe"));
+
+        auto* restore = s.find<QAction>("RestoreOriginals1");
+        QVERIFY(!restore->icon().isNull());
+        s.dialogs.yesAnswers.push_back(false); // the user thinks again
+        restore->trigger();
+        QCOMPARE(s.dialogs.questions.size(), std::size_t(1));
+        QCOMPARE(s.edit("LMDTN4")->text(), QStringLiteral("Zephyr"));
+
+        // An edit not yet applied is asked about first, then the restore.
+        s.typeInto("LMDEdit2", QStringLiteral("55"));
+        s.dialogs.yesAnswers = {true, true};
+        restore->trigger();
+        QCOMPARE(s.dialogs.questions.size(), std::size_t(3));
+        compareFolders(tmp / "untouched", tmp / "game");
+        QCOMPARE(s.edit("LMDEdit105")->text(), cockpitX);
+        QCOMPARE(s.edit("LMDTN4")->text(), teamName);
+        QCOMPARE(s.edit("LMDEdit2")->text(), QStringLiteral("40"));
+        QCOMPARE(s.find<QLabel>("Status")->text(), QString::fromLatin1(kStatusOriginalsRestored));
+        QVERIFY(!s.form.hasUnappliedEdits());
+        QVERIFY(!s.find<QAction>("Undo1")->isEnabled());
+    }
+
     void theInstallationRecordLivesWhereTheGamesToolsLookForIt() {
         QtSettingsStore store;
         QVERIFY(store.writeInstallDir("/games/gp4"));
@@ -357,6 +396,36 @@ private slots:
         QSettings program(store.programFile(), QSettings::IniFormat);
         QCOMPARE(program.value("GP4Path").toString(), QStringLiteral("/games/gp4/GP4.exe"));
         QFile(store.installRecordFile()).remove();
+    }
+
+    void atTheSmallestSizeEveryPageFitsBesideAFullPreview() {
+        test::TempDir tmp;
+        demo::makeDemoGame(tmp / "game", 102);
+        Session s(tmp / "game");
+        s.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QCOMPARE(s.window.size(), QSize(780, 560));
+        auto* pages = s.find<QTabWidget>("Onglets");
+        QCOMPARE(pages->width(), 340);
+        QCOMPARE(s.find<QWidget>("PanelGL")->size(), QSize(426, 319));
+
+        QTabBar* tabs = pages->tabBar();
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabVisible(i))
+                QVERIFY2(tabs->tabRect(i).right() < tabs->width(), qPrintable(tabs->tabText(i)));
+
+        for (int i : {0, 1, 2, 3, 4, 6}) {
+            pages->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            auto* area = qobject_cast<QScrollArea*>(pages->currentWidget());
+            QVERIFY2(!area->verticalScrollBar()->isVisible(), qPrintable(tabs->tabText(i)));
+            QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(tabs->tabText(i)));
+        }
+        // The calculator's button is in sight without scrolling.
+        auto* area = qobject_cast<QScrollArea*>(pages->widget(3));
+        auto* perfs = s.find<QPushButton>("PerfsButton");
+        QVERIFY(area->viewport()->rect().contains(
+            QRect(perfs->mapTo(area->viewport(), QPoint(0, 0)), perfs->size())));
     }
 
     void thePreviewKeepsFourToThree_data() {
