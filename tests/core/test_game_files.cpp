@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 using namespace pitwright;
 using namespace pitwright::test;
@@ -384,4 +385,35 @@ TEST_F(DemoGame, AFailedPictureExchangeIsNotReportedAsSuccess) {
     EXPECT_FALSE(dialogs.messages.empty());
     EXPECT_TRUE(std::find(dialogs.statuses.begin(), dialogs.statuses.end(), kStatusApplyDone) ==
                 dialogs.statuses.end());
+}
+
+// A name whose field holds bytes after its end keeps them while the name is
+// unchanged; a changed name is written zero-filled.
+TEST_F(DemoGame, UnchangedStateFileNamesKeepEveryByteOfTheirField) {
+    makeGame(102);
+    const char driverField[24] = {'a', 'n', 'n', 'a', 0, 'o', 'l', 'd', 0, 0, 0,   0,
+                                  0,   0,   0,   0,   0, 0,   0,   0,   0, 0, 'x', 0};
+    const char teamField[13] = {'z', 'e', 't', 'a', 0, 0, 'q', 0, 0, 0, 0, 0, 0};
+    {
+        std::fstream f(state(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(state_offsets::DriverNames + 24);
+        f.write(driverField, sizeof driverField);
+        f.seekp(state_offsets::TeamNames + 13);
+        f.write(teamField, sizeof teamField);
+    }
+    UpdateStateChecksum(state());
+    const Bytes before = readWholeFile(state());
+    ASSERT_EQ(Import(editor), ImportResult::Done);
+    EXPECT_EQ(editor.set.drivers[1].DN, "annaoldx"); // every zero byte removed
+    ASSERT_TRUE(ExportClick(editor));
+    EXPECT_EQ(readWholeFile(state()), before);
+
+    editor.set.teams[1].TN = "zetb";
+    ASSERT_TRUE(ExportClick(editor));
+    const Bytes after = readWholeFile(state());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&after[state_offsets::TeamNames + 13]), 13),
+              std::string("zetb\0\0\0\0\0\0\0\0\0", 13));
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char*>(&after[state_offsets::DriverNames + 24]), 24),
+        std::string(driverField, 24));
 }

@@ -96,19 +96,39 @@ void WriteFixedString(Bytes& out, std::string_view text, std::size_t width) {
     out.insert(out.end(), field.begin(), field.end());
 }
 
-std::vector<Patch> stateNamePatches(const TeamSet& set) {
+namespace {
+
+// An unchanged name keeps every byte of its field, also what follows its end.
+void writeNameField(Bytes& out, std::string_view name, std::size_t width,
+                    std::span<const std::uint8_t> current, std::size_t offset) {
+    if (offset + width <= current.size()) {
+        std::string_view field(reinterpret_cast<const char*>(current.data() + offset), width);
+        if (nameFromField(field) == name) {
+            out.insert(out.end(), field.begin(), field.end());
+            return;
+        }
+    }
+    WriteFixedString(out, name, width);
+}
+
+} // namespace
+
+std::vector<Patch> stateNamePatches(const TeamSet& set, std::span<const std::uint8_t> current) {
     std::vector<Patch> patches(3);
     patches[0].offset = DriverNumbers;
     for (const auto& d : set.drivers)
         patches[0].bytes.push_back(byteToStored(d.NB));
     patches[1].offset = DriverNames;
     for (const auto& d : set.drivers)
-        WriteFixedString(patches[1].bytes, d.DN, DriverNameWidth);
+        writeNameField(patches[1].bytes, d.DN, DriverNameWidth, current,
+                       DriverNames + patches[1].bytes.size());
     patches[2].offset = TeamNames;
     for (const auto& t : set.teams)
-        WriteFixedString(patches[2].bytes, t.TN, TeamNameWidth);
+        writeNameField(patches[2].bytes, t.TN, TeamNameWidth, current,
+                       TeamNames + patches[2].bytes.size());
     for (const auto& t : set.teams)
-        WriteFixedString(patches[2].bytes, t.EN, TeamNameWidth);
+        writeNameField(patches[2].bytes, t.EN, TeamNameWidth, current,
+                       TeamNames + patches[2].bytes.size());
     return patches;
 }
 
@@ -155,7 +175,10 @@ bool ReadGameState(Editor& editor) {
 
 void WriteGameState(Editor& editor) {
     const fs::path state = editor.statePath();
-    patchFile(state, stateNamePatches(editor.set));
+    // The names as the file holds them now, so unchanged ones keep their bytes.
+    const Bytes current =
+        readFileRange(state, 0, TeamNames + 2 * kTeamCount * TeamNameWidth, "names");
+    patchFile(state, stateNamePatches(editor.set, current));
     UpdateStateChecksum(state);
     patchFile(editor.exePath(), {{editor.layout.offsets().perfTable, perfTableBytes(editor.set)}});
 }

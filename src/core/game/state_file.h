@@ -59,8 +59,10 @@ void WriteFixedString(Bytes& out, std::string_view text, std::size_t width);
 // bytes; FileError when the file is too short for them.
 void readStateNames(ByteReader& r, TeamSet& set);
 
-// The state-file ranges WriteGameState changes (numbers and names).
-std::vector<Patch> stateNamePatches(const TeamSet& set);
+// The state-file ranges WriteGameState changes (numbers and names). Given the
+// file's current bytes, a name that reads as the one to write keeps its field
+// as it stands, bytes after its end included.
+std::vector<Patch> stateNamePatches(const TeamSet& set, std::span<const std::uint8_t> current = {});
 
 // Import All step: names and numbers from the state file (message and no
 // change when it is missing), then the performance table. Returns whether
