@@ -19,7 +19,7 @@ using namespace pitwright::test;
 
 namespace {
 
-enum class Damage { Empty, CutShort, Flipped, Folder };
+enum class Damage { Empty, CutShort, Grown, Flipped, Folder };
 
 const char* damageName(Damage d) {
     switch (d) {
@@ -27,6 +27,8 @@ const char* damageName(Damage d) {
         return "emptied";
     case Damage::CutShort:
         return "cut short";
+    case Damage::Grown:
+        return "grown";
     case Damage::Flipped:
         return "bytes flipped";
     case Damage::Folder:
@@ -49,6 +51,9 @@ void damage(const fs::path& path, const Case& c) {
         break;
     case Damage::CutShort:
         fs::resize_file(path, fs::file_size(path) / 2);
+        break;
+    case Damage::Grown:
+        fs::resize_file(path, fs::file_size(path) * 2);
         break;
     case Damage::Flipped: {
         Bytes bytes = readWholeFile(path);
@@ -111,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"cars.wad", Damage::CutShort, 0, true},
         Case{"cars.wad", Damage::Flipped, 4 + 128, true}, // first entry's offset
         Case{"MenuData/PC/GP2001/images/33.gpi", Damage::CutShort, 0, false},
+        Case{"MenuData/PC/GP2001/images/33.gpi", Damage::Grown, 0, true},
         Case{"MenuData/PC/GP2001/images/33.gpi", Damage::Folder, 0, true}),
     [](const auto& info) {
         std::string name = fs::path(info.param.file).stem().string() + "_" +

@@ -10,6 +10,8 @@ namespace pitwright {
 
 namespace {
 
+constexpr const char* kPictureFileKind = "a picture file";
+
 fs::path slotFile(const fs::path& folder, int name) {
     return resolveNoCase(folder, gpiFileName(name));
 }
@@ -37,8 +39,8 @@ void Swapfiles(const fs::path& a, const fs::path& b, const fs::path& temp,
     clearReadOnly(temp);
     // Both pictures are held before anything is written, so a failure at
     // any step can leave, or put back, both files as they were.
-    const Bytes pictureA = readWholeFile(a, kMaxGpiFileSize, "a picture file");
-    const Bytes pictureB = readWholeFile(b, kMaxGpiFileSize, "a picture file");
+    const Bytes pictureA = readWholeFile(a, kMaxGpiFileSize, kPictureFileKind);
+    const Bytes pictureB = readWholeFile(b, kMaxGpiFileSize, kPictureFileKind);
     replace(temp, pictureB);
     replace(b, pictureA);
     try {
@@ -75,11 +77,15 @@ void checkImageSwapTargets(const fs::path& gameImagesFolder, const TeamImages& i
                         "the images folder can't be found, so the recorded picture swaps cannot "
                         "be made; nothing was written");
     std::vector<fs::path> files = imageSwapFiles(gameImagesFolder, images);
+    // Each exchange reads both pictures whole: one too large to be a picture
+    // would stop the run half-way.
+    for (const fs::path& file : files) {
+        checkWritable(file, 0);
+        checkNotLarger(file, kMaxGpiFileSize, kPictureFileKind);
+    }
     const fs::path temp = resolveNoCase(gameImagesFolder, kSwapTempFile);
     if (fs::exists(temp, ec))
-        files.push_back(temp);
-    for (const fs::path& file : files)
-        checkWritable(file, 0);
+        checkWritable(temp, 0);
     // Every exchange replaces its files through a new file in the folder.
     fs::path probe;
     std::fclose(createTempBeside(files.front(), probe));

@@ -197,13 +197,27 @@ Bytes readWholeFile(const fs::path& path) {
     return readWholeFile(path, ~std::uint64_t{0}, "");
 }
 
-Bytes readWholeFile(const fs::path& path, std::uint64_t maxSize, const std::string& kind) {
-    FileCloser file{openExisting(path, "rb", "")};
-    std::uint64_t total = sizeOfOpen(file.f, path);
+namespace {
+
+void refuseLarger(const fs::path& path, std::uint64_t total, std::uint64_t maxSize,
+                  const std::string& kind) {
     if (total > maxSize)
         throw FileError(displayName(path), "is larger than " + kind + " can be (" +
                                                std::to_string(total) + " bytes, at most " +
                                                std::to_string(maxSize) + "); nothing was read");
+}
+
+} // namespace
+
+void checkNotLarger(const fs::path& path, std::uint64_t maxSize, const std::string& kind) {
+    FileCloser file{openExisting(path, "rb", "")};
+    refuseLarger(path, sizeOfOpen(file.f, path), maxSize, kind);
+}
+
+Bytes readWholeFile(const fs::path& path, std::uint64_t maxSize, const std::string& kind) {
+    FileCloser file{openExisting(path, "rb", "")};
+    std::uint64_t total = sizeOfOpen(file.f, path);
+    refuseLarger(path, total, maxSize, kind);
     Bytes out(static_cast<std::size_t>(total));
     std::rewind(file.f);
     if (total && std::fread(out.data(), 1, out.size(), file.f) != out.size())

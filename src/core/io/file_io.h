@@ -79,6 +79,9 @@ Bytes readWholeFile(const fs::path& path);
 // can hold: a larger one is refused before anything is read, with a
 // FileError saying it is larger than kind ("a team file") can be.
 Bytes readWholeFile(const fs::path& path, std::uint64_t maxSize, const std::string& kind);
+// The same refusal without reading: FileError when the file is larger than
+// maxSize (or cannot be looked at).
+void checkNotLarger(const fs::path& path, std::uint64_t maxSize, const std::string& kind);
 // Reads size bytes at offset; FileError when the file is shorter.
 Bytes readFileRange(const fs::path& path, std::uint64_t offset, std::size_t size, const char* what);
 std::uint64_t fileSizeOf(const fs::path& path);
