@@ -7,6 +7,7 @@
 #include "preview_view.h"
 
 #include "editor/form_preview.h"
+#include "preview/gp4_material_rules.h"
 #include "preview/scene.h"
 
 #include "app/settings_store.h"
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runs; ++i)
         pictures.push_back(millisecondsOf(picture));
     const pw::ModelLook look = pw::modelLook(form.preview());
-    const std::string body = pw::bodyModelName(form.preview().carshape);
+    const std::string body = pw::mainModelName(form.preview().carshape);
     for (int i = 0; i < runs; ++i)
         compiles.push_back(millisecondsOf([&] {
             scene.loadModel(pw::kHelmetModel, pw::place::kHelmet, look, 2);

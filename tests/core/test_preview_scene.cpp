@@ -5,6 +5,7 @@
 #include "app/text.h"
 #include "preview/camera_codes.h"
 #include "preview/camtextures.h"
+#include "preview/gp4_material_rules.h"
 #include "preview/gp4_model_writer.h"
 #include "preview/picture_writer.h"
 #include "preview/recording_gl.h"
@@ -94,7 +95,7 @@ protected:
         models[kFrontWheelModel] = modelBytes({{"WheelFront", "front.tex"}});
         models[kDashboardModel] = modelBytes({{"Dash", "dash.tex"}});
         models[kCockpitModel] = modelBytes({{"Cockpit", "cockpit.tex"}});
-        models[bodyModelName("Ferrari")] = modelBytes({{"Body", "ferrari.tex"}});
+        models[mainModelName("Ferrari")] = modelBytes({{"Body", "ferrari.tex"}});
         state.carshape = "Ferrari";
     }
 

@@ -76,7 +76,7 @@ void collectTyrePositions(Editor& editor) {
 // Before the first write: the originals of every file this run changes.
 void keepApplyOriginals(const Editor& editor) {
     keepOriginal(editor.settings, editor.exePath());
-    if (auto state = findNoCase(editor.installation.gameFolder, "f1gstate.sav"))
+    if (auto state = findStateFile(editor.installation))
         keepOriginal(editor.settings, *state);
     keepOriginal(editor.settings, editor.wadPath());
     for (const fs::path& picture :

@@ -15,6 +15,10 @@ bool isRimMaterial(std::string_view materialName) {
     return materialName.ends_with("Rim") || materialName.ends_with("kes");
 }
 
+std::string mainModelName(std::string_view carshape) {
+    return std::string(kMainModelHead).append(carshape).append(kMainModelTail);
+}
+
 bool isTreadTexture(std::string_view textureName) {
     return textureName.find("michelin_tread_0_right_0") != std::string_view::npos;
 }

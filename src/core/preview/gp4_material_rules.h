@@ -21,4 +21,10 @@ bool isRimMaterial(std::string_view materialName);
 // A wheel group drawn with the tread picture.
 bool isTreadTexture(std::string_view textureName);
 
+// A carshape's main model in the car archive, by short name:
+// "car_" + carshape + "_car1_lod_0.gp4", the carshape spelled as given.
+inline constexpr std::string_view kMainModelHead = "car_";
+inline constexpr std::string_view kMainModelTail = "_car1_lod_0.gp4";
+std::string mainModelName(std::string_view carshape);
+
 } // namespace pitwright

@@ -64,10 +64,6 @@ void groupColour(Gl& gl, int modelPlace, const Gp4Model& model, const Gp4Group& 
 
 } // namespace
 
-std::string bodyModelName(const std::string& carshape) {
-    return "car_" + carshape + "_car1_lod_0.gp4";
-}
-
 std::vector<ModelTexture> loadModelTextures(const Gp4Model& model, const fs::path& camTexturesDir,
                                             TextureCache& cache) {
     std::vector<ModelTexture> out;

@@ -35,8 +35,6 @@ inline constexpr const char* kDashboardModel = "cockpit_dash.gp4";
 inline constexpr const char* kCockpitModel = "car_cockpit_00.gp4";
 inline constexpr const char* kRearWheelModel = "car_wheel_rear_lod_0.gp4";
 inline constexpr const char* kFrontWheelModel = "car_wheel_front_lod_0.gp4";
-// "car_" + carshape + "_car1_lod_0.gp4"
-std::string bodyModelName(const std::string& carshape);
 
 // What a compile takes from the previewed team and the view; it is baked
 // into the list, so a change shows once the model is compiled again.

@@ -1,6 +1,7 @@
 #include "preview/scene.h"
 
 #include "preview/camera_codes.h"
+#include "preview/gp4_material_rules.h"
 
 #include <array>
 #include <cmath>
@@ -332,7 +333,7 @@ void PreviewScene::reloadModels(PreviewState& state, int code, int settledCount)
     if (state.reloadDashboard)
         loadModel(kDashboardModel, place::kDashboard, modelLook(state), settledCount);
     if (state.reloadBody)
-        loadModel(cockpit ? std::string(kCockpitModel) : bodyModelName(state.carshape),
+        loadModel(cockpit ? std::string(kCockpitModel) : mainModelName(state.carshape),
                   place::kBody, modelLook(state), settledCount);
 }
 

@@ -13,9 +13,6 @@ namespace pitwright {
 
 namespace {
 
-constexpr std::string_view kMainModelHead = "car_";
-constexpr std::string_view kMainModelTail = "_car1_lod_0.gp4";
-
 bool endsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
@@ -32,10 +29,6 @@ std::optional<std::size_t> findIn(const std::vector<std::string>& shortNames,
 
 TextureNameReader gp4TextureNameReader() {
     return [](std::span<const std::uint8_t> model) { return readGp4TextureNames(model, "model"); };
-}
-
-std::string mainModelName(std::string_view carshape) {
-    return std::string(kMainModelHead).append(carshape).append(kMainModelTail);
 }
 
 std::string cockpitTextureName(std::string_view carshape) {

@@ -103,10 +103,8 @@ private:
     RewriteSeam m_seam;
 };
 
-// A carshape's entries by short name: its main model
-// ("car_ferrari_car1_lod_0.gp4") and its cockpit texture ("cp_ferrari.tex"),
-// spelled with the carshape as given.
-std::string mainModelName(std::string_view carshape);
+// A carshape's cockpit texture by short name ("cp_ferrari.tex"), spelled
+// with the carshape as given; its main model is mainModelName's.
 std::string cockpitTextureName(std::string_view carshape);
 // The carshape a short name stands for when it names a main model
 // ("car_ferrari_car1_lod_0.gp4" gives "Ferrari"), else nothing.
