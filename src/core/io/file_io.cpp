@@ -263,6 +263,11 @@ void discardTemp(FileCloser& temp, const fs::path& tempPath) {
 }
 
 void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& target) {
+    replaceWithTemp(temp, tempPath, target, target);
+}
+
+void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& target,
+                     const fs::path& permsFrom) {
     bool ok = std::fflush(temp.f) == 0 && syncToDisk(temp.f);
     ok = std::fclose(temp.f) == 0 && ok;
     temp.f = nullptr;
@@ -272,7 +277,7 @@ void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path&
         throw FileError(displayName(target), "cannot be written: " + reason);
     }
     std::error_code ec;
-    const fs::perms perms = fs::status(target, ec).permissions();
+    const fs::perms perms = fs::status(permsFrom, ec).permissions();
     if (!ec && perms != fs::perms::unknown)
         fs::permissions(tempPath, perms | fs::perms::owner_write, ec);
     fs::rename(tempPath, target, ec);
@@ -339,26 +344,19 @@ bool copyContents(std::FILE* in, std::FILE* out) {
 
 void copyFileAtomically(const fs::path& from, const fs::path& to) {
     FileCloser in{openExisting(from, "rb", "")};
-    fs::path temp;
-    std::FILE* out = createTempBeside(to, temp);
-    bool ok = copyContents(in.f, out) && std::fflush(out) == 0 && syncToDisk(out);
-    std::string reason = ok ? std::string() : systemReason();
-    std::fclose(out);
-    std::error_code ec;
-    if (ok) {
-        auto perms = fs::status(from, ec).permissions();
-        if (!ec)
-            fs::permissions(temp, perms | fs::perms::owner_write, ec);
-        fs::rename(temp, to, ec);
-        if (ec) {
-            ok = false;
-            reason = ec.message();
-        }
-    }
-    if (!ok) {
-        fs::remove(temp, ec);
-        throw FileError(displayName(to), "cannot be written from " + displayName(from) + ": " +
-                                             reason + "; it was left as it was");
+    fs::path tempPath;
+    FileCloser temp{createTempBeside(to, tempPath)};
+    try {
+        if (!copyContents(in.f, temp.f))
+            throw FileError(displayName(to), "cannot be written: " + systemReason());
+        replaceWithTemp(temp, tempPath, to, from);
+    } catch (const FileError& e) {
+        discardTemp(temp, tempPath);
+        throw FileError(e.file(), e.problem() + " (a copy of " + displayName(from) +
+                                      "); it was left as it was");
+    } catch (...) {
+        discardTemp(temp, tempPath);
+        throw;
     }
 }
 

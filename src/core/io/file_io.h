@@ -44,11 +44,13 @@ bool syncToDisk(std::FILE* f);
 std::FILE* createTempBeside(const fs::path& target, fs::path& temp);
 
 // Ends an atomic replace: flushes, syncs and closes the temporary file,
-// gives it target's permissions (with the owner's write, as clearing a
-// read-only mark does) and renames it over target in one step. On failure
-// the temporary file is removed, target is left as it was, and FileError
-// names target.
+// gives it the permissions of permsFrom (target unless given; with the
+// owner's write, as clearing a read-only mark does) and renames it over
+// target in one step. On failure the temporary file is removed, target is
+// left as it was, and FileError names target.
 void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& target);
+void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& target,
+                     const fs::path& permsFrom);
 // Closes and removes a temporary file that will not be used.
 void discardTemp(FileCloser& temp, const fs::path& tempPath);
 // Removes the temporary files of our own naming in folder whose process has
