@@ -79,17 +79,25 @@ bool collectFields(Session& s) {
     }
 }
 
-// Imports, then runs the overlays in command-line order. Returns an exit
-// status: 0 when everything went through.
-int importWithOverlays(Session& s, const CLI::App* cmd) {
-    switch (s.form.importAll()) {
+// 0 when the import completed; 1 when a file stopped it; 2 when no game was
+// found or chosen.
+int importExitCode(pw::ImportResult result) {
+    switch (result) {
     case pw::ImportResult::Done:
-        break;
+        return 0;
     case pw::ImportResult::Failed:
         return 1;
     case pw::ImportResult::Abandoned:
         return 2;
     }
+    return 1;
+}
+
+// Imports, then runs the overlays in command-line order. Returns an exit
+// status: 0 when everything went through.
+int importWithOverlays(Session& s, const CLI::App* cmd) {
+    if (int rc = importExitCode(s.form.importAll()))
+        return rc;
     for (const auto& overlay : pw::cli::overlaysInOrder(cmd))
         if (!pw::cli::runOverlay(overlay, s.form)) {
             s.dialogs.showMessage(overlay.option + " " + overlay.value + " was not applied", "");
@@ -278,15 +286,9 @@ int restoreCommand(Session& s) {
 // The view's set-up and one picture of team `team` from camera `camera`, as
 // the recording Gl sees them, one call a line.
 int pictureCalls(Session& s, int team, int camera, const char* argv0) {
-    pw::Form form(s.editor);
-    switch (form.importAll()) {
-    case pw::ImportResult::Done:
-        break;
-    case pw::ImportResult::Failed:
-        return 1;
-    case pw::ImportResult::Abandoned:
-        return 2;
-    }
+    pw::Form& form = s.form;
+    if (int rc = importExitCode(form.importAll()))
+        return rc;
     pw::RecordingGl gl;
     pw::PreviewScene scene(gl, s.dialogs, pw::camTexturesFolder(pw::programFolder(argv0)),
                            pw::archiveModelReader(s.editor));
