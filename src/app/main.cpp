@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     pw::Editor editor(*settings, dialogs);
     editor.installation.programFolder = QApplication::applicationDirPath().toStdString() + '/';
     pw::Form form(editor);
-    pw::MainWindow window(form, *settings, dialogs);
+    pw::MainWindow window(form, dialogs);
     dialogs.setParent(&window);
 
     // Import All runs before the window shows; without a game it never shows.

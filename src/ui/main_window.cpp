@@ -157,8 +157,8 @@ QSize previewPanelSize(int windowWidth, int windowHeight, int pageWidth) {
     return {std::max(width, 0), std::max(height, 0)};
 }
 
-MainWindow::MainWindow(Form& form, SettingsStore& settings, UserDialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), m_form(form), m_settings(settings), m_dialogs(dialogs) {
+MainWindow::MainWindow(Form& form, UserDialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), m_form(form), m_dialogs(dialogs) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
     // The layout's sizes are those of an 8 point font; the screen's scale
@@ -915,14 +915,7 @@ void MainWindow::changeGamePath() {
 }
 
 void MainWindow::restoreOriginalFiles() {
-    // Edits not yet applied would be lost to the import that follows.
-    if (!m_form.confirmDiscardEdits())
-        return;
-    Editor& editor = m_form.editor();
-    if (restoreOriginals(editor.settings, editor.installation, editor.dialogs) == 0)
-        return;
-    if (m_form.importAll() == ImportResult::Done)
-        editor.dialogs.setStatus(kStatusOriginalsRestored);
+    m_form.restoreOriginalFiles();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -931,13 +924,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     if (!m_abandoned)
-        guard([&] {
-            std::array<std::string, 6> virtualCam;
-            for (int i = 0; i < 6; ++i)
-                virtualCam[i] = m_form.text(num("LMDEdit", 104 + 10 * i));
-            const int year = m_form.field("LMDF1Year").index;
-            saveOnClose(m_settings, virtualCam, m_form.text("LMDEdit107"), std::max(year, 0));
-        });
+        guard([&] { m_form.saveSettingsOnClose(); });
     m_credits->hide();
     m_missing->hide();
     event->accept();

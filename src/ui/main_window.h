@@ -29,8 +29,7 @@ QSize previewPanelSize(int windowWidth, int windowHeight, int pageWidth);
 
 class MainWindow : public QMainWindow, public FormObserver {
 public:
-    MainWindow(Form& form, SettingsStore& settings, UserDialogs& dialogs,
-               QWidget* parent = nullptr);
+    MainWindow(Form& form, UserDialogs& dialogs, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // FormObserver
@@ -81,7 +80,6 @@ private:
     void fitTabs();
 
     Form& m_form;
-    SettingsStore& m_settings;
     UserDialogs& m_dialogs;
     FieldWidgets* m_fields;
     QTabWidget* m_pages = nullptr;

@@ -116,7 +116,7 @@ TEST_F(PreviewView_, PicturesThatMustDifferDiffer) {
 
 TEST_F(PreviewView_, ADragInTheWindowsViewDrawsOncePerTurnAndUndoesAsOneStep) {
     MemorySettingsStore store;
-    MainWindow window(form, store, dialogs);
+    MainWindow window(form, dialogs);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* view = window.glView();

@@ -60,7 +60,7 @@ struct Session {
     test::FakeDialogs dialogs;
     Editor editor{settings, dialogs};
     Form form{editor};
-    MainWindow window{form, settings, dialogs};
+    MainWindow window{form, dialogs};
 };
 
 // Every file of two folders, byte by byte.

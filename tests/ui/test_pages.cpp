@@ -95,7 +95,7 @@ struct Session {
     test::FakeDialogs dialogs;
     Editor editor{settings, dialogs};
     Form form{editor};
-    MainWindow window{form, settings, dialogs};
+    MainWindow window{form, dialogs};
 };
 
 QImage gpiImage(const Bytes& bytes, int width, int height) {

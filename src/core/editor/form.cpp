@@ -1,5 +1,7 @@
 #include "editor/form_impl.h"
 
+#include "game/originals.h"
+
 #include "app/text.h"
 #include "game/tyre_brands.h"
 #include "model/conversions.h"
@@ -794,6 +796,25 @@ bool Form::confirmDiscardEdits() {
         return true;
     return m_editor.dialogs.askYesCancel(
         "Some changes have not been applied to the game yet.\r\nThey will be lost. Go on?");
+}
+
+bool Form::restoreOriginalFiles() {
+    // Edits not yet applied would be lost to the import that follows.
+    if (!confirmDiscardEdits())
+        return false;
+    if (restoreOriginals(m_editor.settings, m_editor.installation, m_editor.dialogs) == 0)
+        return false;
+    if (importAll() == ImportResult::Done)
+        m_editor.dialogs.setStatus(kStatusOriginalsRestored);
+    return true;
+}
+
+void Form::saveSettingsOnClose() {
+    std::array<std::string, 6> virtualCam;
+    for (int i = 0; i < 6; ++i)
+        virtualCam[i] = text("LMDEdit" + std::to_string(104 + 10 * i));
+    saveOnClose(m_editor.settings, virtualCam, text("LMDEdit107"),
+                std::max(field("LMDF1Year").index, 0));
 }
 
 ImportResult Form::importAll() {

@@ -122,6 +122,13 @@ public:
     // (Yes/Cancel) whether to drop them; true when there is nothing to lose
     // or the user said Yes.
     bool confirmDiscardEdits();
+    // "Restore Original Files": asks (edits not applied, then the restore's
+    // own confirmation), puts the kept originals back and imports anew.
+    // Returns true when files were restored.
+    bool restoreOriginalFiles();
+    // What closing the window keeps: the six virtual-camera texts as typed,
+    // the ratio text and the chosen season order.
+    void saveSettingsOnClose();
     ImportResult importAll();
     // Refuses (message, nothing written) while any field is Invalid, or after
     // an Import All that did not complete.
