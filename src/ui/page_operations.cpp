@@ -82,17 +82,12 @@ PageOperations::PageOperations(MainWindow& window, Form& form, UserDialogs& dial
 
     // Carshapes page.
     bindButton("LMDApply", [this] { teamApplyClick(m_form); });
-    bindButton("LMDButton15", [this] {
-        if (deleteCarshapeClick(m_form).openTextureDialog)
-            m_window.missingTexturesWanted();
-    });
+    bindButton("LMDButton15", [this] { deleteCarshapeClick(m_form); });
     bindAction("ChangeCarswad1", [this] {
         const ArchiveChange change = changeCarsWadClick(m_form);
         // The helmet is compiled at set-up only: a new archive brings it anew.
         if (auto* view = dynamic_cast<PreviewView*>(m_window.glView()); view && change.changed)
             view->archiveChanged();
-        if (change.openTextureDialog)
-            m_window.missingTexturesWanted();
     });
 
     // Images page.

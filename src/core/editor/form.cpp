@@ -809,6 +809,11 @@ bool Form::restoreOriginalFiles() {
     return true;
 }
 
+void Form::missingTexturesWanted() {
+    for (FormObserver* o : std::vector<FormObserver*>(m_impl->observers))
+        o->missingTexturesWanted();
+}
+
 void Form::saveSettingsOnClose() {
     std::array<std::string, 6> virtualCam;
     for (int i = 0; i < 6; ++i)

@@ -126,6 +126,8 @@ public:
     // own confirmation), puts the kept originals back and imports anew.
     // Returns true when files were restored.
     bool restoreOriginalFiles();
+    // The missing-texture dialog should open (a texture check asked for it).
+    void missingTexturesWanted();
     // What closing the window keeps: the six virtual-camera texts as typed,
     // the ratio text and the chosen season order.
     void saveSettingsOnClose();

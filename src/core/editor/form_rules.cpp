@@ -304,8 +304,7 @@ void Form::Impl::slotChange(int t) {
     try {
         if (e.archive.CheckCarshapeTextures(e.wadPath(), teamCarshapes(e.set),
                                             gp4TextureNameReader(), e.settledCount, e.dialogs))
-            for (FormObserver* o : std::vector<FormObserver*>(observers))
-                o->missingTexturesWanted();
+            f.missingTexturesWanted();
     } catch (const FileError& err) {
         e.dialogs.showMessage(err.what());
     }

@@ -102,6 +102,8 @@ DeleteOutcome deleteCarshapeClick(Form& form) {
             form.choose("LMDDelTeam", 0);
         form.dropUndoHistory();
     }
+    if (outcome.openTextureDialog)
+        form.missingTexturesWanted();
     return outcome;
 }
 
@@ -120,6 +122,8 @@ ArchiveChange changeCarsWadClick(Form& form) {
         });
     if (change.changed)
         form.dropUndoHistory();
+    if (change.openTextureDialog)
+        form.missingTexturesWanted();
     return change;
 }
 
