@@ -53,7 +53,7 @@ public:
     }
 };
 
-// HighSelCam's order of the 14 row captions, by their panel numbers.
+// The camera-row highlight's order of the 14 row captions, by their panel numbers.
 constexpr std::array<int, 14> kRowCaptionPanels = {32, 24, 15, 16, 17, 18, 19,
                                                    20, 21, 22, 23, 25, 14, 67};
 // The four caption sets of a team: Teams, Positions, Images, Carshapes pages.

@@ -468,7 +468,7 @@ ImportResult Form::importAll() {
     m_lastCameraField = "LMDEdit105";
     m_preview.cameraCode = 105;
     m_impl->selectButton(0);
-    m_impl->highSelCam();
+    m_impl->highlightCameraRow();
     if (m_importComplete) {
         carRefresh(0);
         m_impl->setStatus(kStatusImportDone);

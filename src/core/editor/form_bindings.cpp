@@ -46,7 +46,7 @@ void showItems(FieldState& s, std::vector<std::string> items, int index) {
 std::vector<std::string> teamNames(const TeamSet& set) {
     std::vector<std::string> names;
     for (const TeamRecord& t : set.teams)
-        names.push_back(Mister(t.TN));
+        names.push_back(titleCase(t.TN));
     return names;
 }
 
@@ -257,7 +257,7 @@ Binding bindingFor(Role role) {
         return swatch(&TeamRecord::RC);
     case Role::TeamCaption:
         return shown(Conversion::None, [](const Form::Impl& m, int t, FieldState& s) {
-            s.text = Mister(m.e.set.teams[idx(t)].TN);
+            s.text = titleCase(m.e.set.teams[idx(t)].TN);
         });
     case Role::RowCaption:
         return shown(Conversion::None, [](const Form::Impl&, int panel, FieldState& s) {

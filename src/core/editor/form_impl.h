@@ -164,8 +164,8 @@ struct Form::Impl {
     void cameraClick(std::string_view name);
     void selectButton(int button);
     void quickCamera(int button);
-    void highSelCam();
-    void highSelTeam();
+    void highlightCameraRow();
+    void highlightPreviewedTeam();
     void helmetChange(std::size_t i);
     void wheelPositionsChange();
     void cockpitChange(std::size_t i);
