@@ -50,8 +50,8 @@ protected:
         editor.set.teams[3].HP.z += 2;
         editor.set.drivers[0].DN = "J\xe9r\xf4me";
         editor.set.TP[0] += 1;
-        LMDButton11Click(editor.images, 0, 1);
-        LMDButton12Click(editor.images, 4, 9);
+        swapTeamImages(editor.images, 0, 1);
+        swapDriverImages(editor.images, 4, 9);
     }
 
     // Runs edit() and Apply All in a child process that is killed just
