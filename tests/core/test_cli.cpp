@@ -477,3 +477,14 @@ TEST_F(Cli, RestorePutsTheOriginalsBack) {
     EXPECT_EQ(readWholeFile(game / "GP4.exe"), exe);
     EXPECT_EQ(readWholeFile(game / "f1gstate.sav"), state);
 }
+
+// The virtual camera never reaches the game: a text there that is no whole
+// number does not stop apply.
+TEST_F(Cli, VirtualCameraTextsDoNotStopApply) {
+    const Bytes exeBefore = readWholeFile(game / "GP4.exe");
+    for (const char* field : {"LMDEdit104=", "LMDEdit134=-", "LMDEdit154=1.5"}) {
+        CliRun a = run("apply " + gameArg() + " --field " + field);
+        EXPECT_EQ(a.status, 0) << field << "\n" << a.out;
+    }
+    EXPECT_EQ(readWholeFile(game / "GP4.exe"), exeBefore);
+}

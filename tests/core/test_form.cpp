@@ -586,3 +586,27 @@ TEST_F(FormTest, VirtualCameraReloadedFromTheSettingsIsMarkedAsItIsShown) {
     EXPECT_EQ(watcher.seen, FieldMark::Invalid);
     form.removeObserver(&watcher);
 }
+
+// The virtual camera is the preview's own: whatever its texts hold, Apply All
+// writes the game as without them, and closing keeps them as typed.
+TEST_F(FormTest, VirtualCameraTextsNeverBlockApplyAll) {
+    const Bytes exeBefore = readWholeFile(exe());
+    const Bytes stateBefore = readWholeFile(state());
+    for (const char* name : {"LMDEdit104", "LMDEdit124", "LMDEdit154"})
+        for (const char* bad : {"", "-", "1.5"}) {
+            SCOPED_TRACE(std::string(name) + "=" + bad);
+            const int n = std::stoi(std::string(name).substr(7));
+            form.setText(name, "33");
+            form.setText(name, bad);
+            EXPECT_EQ(form.field(name).mark, FieldMark::Invalid);
+            EXPECT_EQ(form.preview().cameraValue(n), 33); // the last good value
+            EXPECT_TRUE(form.applyAll());
+            EXPECT_TRUE(dialogs.messages.empty());
+            EXPECT_EQ(form.text(name), bad);
+            EXPECT_EQ(readWholeFile(exe()), exeBefore);
+            EXPECT_EQ(readWholeFile(state()), stateBefore);
+        }
+    form.saveSettingsOnClose();
+    EXPECT_EQ(settings.string(SettingsPlace::Program, "VirtualCamRoll", "?"), "1.5");
+    EXPECT_EQ(settings.string(SettingsPlace::Program, "VirtualCamX", "?"), "1.5");
+}

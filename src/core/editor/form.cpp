@@ -610,7 +610,10 @@ void Form::Impl::collectInto(TeamSet& set, bool skipInvalid) const {
             continue;
         if (skipInvalid && s.mark == FieldMark::Invalid)
             continue;
-        const Conversion conv = conversionOf(r.role);
+        // The virtual camera is the preview's own and never reaches the game:
+        // its texts go along as typed, whatever they hold.
+        const Conversion conv =
+            r.role == Role::VirtualCam ? Conversion::None : conversionOf(r.role);
         std::optional<int> w;
         std::optional<double> d;
         if (conv == Conversion::Whole && !(w = parseWhole(s.text)))
@@ -859,11 +862,13 @@ bool Form::applyAll() {
             "different set-ups.\r\nRun Import All again before Apply All: nothing was written.");
         return false;
     }
-    for (const FieldState& s : m_impl->fields)
-        if (s.mark == FieldMark::Invalid) {
+    for (std::size_t i = 0; i < m_impl->fields.size(); ++i) {
+        const FieldState& s = m_impl->fields[i];
+        if (s.mark == FieldMark::Invalid && m_impl->roleOf(i).role != Role::VirtualCam) {
             m_editor.dialogs.showMessage(s.why);
             return false;
         }
+    }
     try {
         collect();
     } catch (const ConversionError& e) {
