@@ -97,6 +97,11 @@ TEST_F(Cli, BadChangesAreRefusedBeforeAnyWrite) {
         {R"({"teams": {"0": {"AC": [256, 0, 0]}}})", "0 to 255"},
         {R"({"drivers": [{"NB": 1}]})", "22 entries"},
         {R"({"teams": {"0": {"PQ": 1}}, "drivers": {"0": {"DN": 5}}})", "expected a text"},
+        {R"({"teams": {"4": {"PQ": 99999}}})", "number out of range, -32817 to 32718"},
+        {R"({"teams": {"4": {"TC": [0, 16445]}}})", "number out of range, -16323 to 16444"},
+        {R"({"drivers": {"3": {"NB": 300}}})", "number out of range, 0 to 255"},
+        {R"({"cameras": {"2": {"Dir": 181}}})", "number out of range, -180 to 180"},
+        {R"({"TP": [1e300, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]})", "number out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -487,4 +492,27 @@ TEST_F(Cli, VirtualCameraTextsDoNotStopApply) {
         EXPECT_EQ(a.status, 0) << field << "\n" << a.out;
     }
     EXPECT_EQ(readWholeFile(game / "GP4.exe"), exeBefore);
+}
+
+// --field refuses what the form marks: a value the game cannot hold.
+TEST_F(Cli, FieldValuesTheGameCannotHoldAreRefused) {
+    const Bytes exeBefore = readWholeFile(game / "GP4.exe");
+    const Bytes wadBefore = readWholeFile(game / "cars.wad");
+    const Bytes stateBefore = readWholeFile(game / "f1gstate.sav");
+    const std::pair<std::string, std::string> cases[] = {
+        {"LMDEW3=1" + std::string(45, '0'),
+         "message: Team 3 external steering wheel Y: -1000000000 to 1000000000"},
+        {"LMDTP1=1e300", "message: Wheel 1 X: -1000000000 to 1000000000"},
+        {"LMDEdit2=16384", "message: Camera 1 X: -16384 to 16383"},
+        {"LMDPQ4=40000", "message: Team 4 qualifying power: -32817 to 32718"},
+        {"LMDNB3=300", "message: Driver 3 number: 0 to 255"},
+    };
+    for (const auto& [field, message] : cases) {
+        CliRun a = run("apply " + gameArg() + " --field " + field);
+        EXPECT_NE(a.status, 0) << field;
+        EXPECT_NE(a.out.find(message), std::string::npos) << a.out;
+    }
+    EXPECT_EQ(readWholeFile(game / "GP4.exe"), exeBefore);
+    EXPECT_EQ(readWholeFile(game / "cars.wad"), wadBefore);
+    EXPECT_EQ(readWholeFile(game / "f1gstate.sav"), stateBefore);
 }

@@ -447,7 +447,9 @@ TEST_F(FormTest, ViewDrags) {
         ASSERT_TRUE(form.viewPress(2, width));
         form.viewMove(width, 0);
         form.viewRelease();
-        EXPECT_EQ(number("LMDEdit32"), 400) << width;
+        // A turn past half a circle shows as the angle the game holds.
+        EXPECT_EQ(number("LMDEdit32"), 40) << width;
+        EXPECT_EQ(form.field("LMDEdit32").mark, FieldMark::None);
     }
 
     form.quickCamera(12); // chase cameras: no drag
@@ -609,4 +611,70 @@ TEST_F(FormTest, VirtualCameraTextsNeverBlockApplyAll) {
     form.saveSettingsOnClose();
     EXPECT_EQ(settings.string(SettingsPlace::Program, "VirtualCamRoll", "?"), "1.5");
     EXPECT_EQ(settings.string(SettingsPlace::Program, "VirtualCamX", "?"), "1.5");
+}
+
+// A value the game's files cannot hold (it would wrap, or become infinity)
+// marks its field with the field's range, and Apply All refuses it.
+TEST_F(FormTest, ValuesTheGameCannotHoldAreMarkedAndRefused) {
+    const Bytes exeBefore = readWholeFile(exe());
+    const Bytes stateBefore = readWholeFile(state());
+    const Bytes wadBefore = readWholeFile(dir / "cars.wad");
+    const std::string huge = "1" + std::string(45, '0');
+    struct Case {
+        const char* field;
+        std::string text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"LMDNB3", "300", "Driver 3 number: 0 to 255"},
+        {"LMDNB3", "-1", "Driver 3 number: 0 to 255"},
+        {"LMDPQ4", "40000", "Team 4 qualifying power: -32817 to 32718"},
+        {"LMDPR4", "-32818", "Team 4 race power: -32817 to 32718"},
+        {"LMDFA2", "65536", "Team 2 failure rate: 0 to 65535"},
+        {"LMDQA5", "70000", "Driver 5 qualifying ability: -32768 to 65535"},
+        {"LMDEdit2", "16384", "Camera 1 X: -16384 to 16383"},
+        {"LMDEdit32", "181", "Camera 1 direction: -180 to 180"},
+        {"LMDEdit62", "32768", "Camera 1 car details rear: -32768 to 32767"},
+        {"LMDEdit101", "-16385", "Chase cameras Y: -16384 to 16383"},
+        {"LMDTC3", "16304", "Team 3 T-cam Y: -16464 to 16303"},
+        {"LMDTC23", "16445", "Team 3 T-cam Z: -16323 to 16444"},
+        {"LMDHP24", "2000000000", "Team 4 helmet Z: -1000000000 to 1000000000"},
+        {"LMDEW3", huge, "Team 3 external steering wheel Y: -1000000000 to 1000000000"},
+        {"LMDTP1", "1e300", "Wheel 1 X: -1000000000 to 1000000000"},
+        {"LMDSW0", "-1e39", "Steering wheel X: -1000000000 to 1000000000"},
+        {"LMDDB2", "1e10", "Dashboard Z: -1000000000 to 1000000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + "=" + c.text);
+        const std::string before = form.text(c.field);
+        form.setText(c.field, c.text);
+        EXPECT_EQ(form.field(c.field).mark, FieldMark::Invalid);
+        EXPECT_EQ(form.field(c.field).why, c.why);
+        dialogs.messages.clear();
+        EXPECT_FALSE(form.applyAll());
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.why});
+        EXPECT_THROW(form.collect(), ConversionError);
+        form.setText(c.field, before);
+    }
+    EXPECT_EQ(readWholeFile(exe()), exeBefore);
+    EXPECT_EQ(readWholeFile(state()), stateBefore);
+    EXPECT_EQ(readWholeFile(dir / "cars.wad"), wadBefore);
+
+    // The ends of each range are stored as typed and read back the same.
+    const std::pair<const char*, const char*> ends[] = {
+        {"LMDNB3", "255"},       {"LMDPQ4", "32718"},     {"LMDPR4", "-32817"},
+        {"LMDFA2", "65535"},     {"LMDEdit2", "-16384"},  {"LMDEdit12", "16383"},
+        {"LMDEdit32", "180"},    {"LMDEdit42", "-180"},   {"LMDEdit62", "-32768"},
+        {"LMDEdit101", "16383"}, {"LMDTC3", "-16464"},    {"LMDTC23", "16444"},
+        {"LMDTC4", "16303"},     {"LMDTC24", "-16323"},   {"LMDQA5", "65535"},
+        {"LMDTP1", "1234567"},   {"LMDHP24", "-1000000"},
+    };
+    for (const auto& [field, text] : ends) {
+        form.setText(field, text);
+        EXPECT_EQ(form.field(field).mark == FieldMark::Invalid, false) << field;
+    }
+    ASSERT_TRUE(form.applyAll()) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    ASSERT_EQ(form.importAll(), ImportResult::Done);
+    for (const auto& [field, text] : ends)
+        EXPECT_EQ(form.text(field), text) << field;
 }

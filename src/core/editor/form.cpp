@@ -548,23 +548,9 @@ std::optional<double> Form::Impl::decimal(std::string_view name) const {
 void Form::Impl::validate(std::size_t i) {
     FieldState& s = fields[i];
     const FieldRole& r = roleOf(i);
-    bool ok = true;
-    std::string why;
-    switch (conversionOf(r.role)) {
-    case Conversion::Whole:
-        ok = parseWhole(s.text).has_value();
-        why = notWholeNumberMessage(s.text);
-        break;
-    case Conversion::Decimal:
-        ok = parseDecimal(s.text).has_value();
-        why = notDecimalMessage(s.text);
-        break;
-    case Conversion::None:
-        break;
-    }
-    if (!ok) {
+    if (auto why = textRefusal(i, s.text)) {
         s.mark = FieldMark::Invalid;
-        s.why = why;
+        s.why = *why;
         return;
     }
     s.why.clear();
@@ -614,12 +600,12 @@ void Form::Impl::collectInto(TeamSet& set, bool skipInvalid) const {
         // its texts go along as typed, whatever they hold.
         const Conversion conv =
             r.role == Role::VirtualCam ? Conversion::None : conversionOf(r.role);
-        std::optional<int> w;
-        std::optional<double> d;
-        if (conv == Conversion::Whole && !(w = parseWhole(s.text)))
-            throw ConversionError(info.name, notWholeNumberMessage(s.text));
-        if (conv == Conversion::Decimal && !(d = parseDecimal(s.text)))
-            throw ConversionError(info.name, notDecimalMessage(s.text));
+        if (conv != Conversion::None)
+            if (auto why = textRefusal(i, s.text))
+                throw ConversionError(info.name, *why);
+        const std::optional<int> w = conv == Conversion::Whole ? parseWhole(s.text) : std::nullopt;
+        const std::optional<double> d =
+            conv == Conversion::Decimal ? parseDecimal(s.text) : std::nullopt;
         switch (r.role) {
         case Role::Camera:
         case Role::CameraDetail:

@@ -89,6 +89,9 @@ std::optional<std::uint32_t> parseColour(std::string_view text);
 
 enum class Conversion { None, Whole, Decimal };
 Conversion conversionOf(Role role);
+// Why field i cannot take the text: no number of its kind, or a value outside
+// its range; nothing for a text it takes.
+std::optional<std::string> textRefusal(std::size_t i, std::string_view text);
 
 struct Form::Impl {
     explicit Impl(Form& form);
