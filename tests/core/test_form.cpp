@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <set>
+#include <tuple>
 
 using namespace pitwright;
 
@@ -412,6 +413,22 @@ TEST_F(FormTest, FieldDrags) {
     // Each drag is one step.
     form.undo();
     EXPECT_EQ(form.text("LMDTP1"), "12.3");
+
+    // A drag writes plain decimals, which every such field takes.
+    const std::tuple<const char*, const char*, int, const char*> plain[] = {
+        {"LMDHP23", "99990", 10, "100000"},
+        {"LMDTP2", "-0.9995", 1, "0.0005"},
+        {"LMDEW5", "-1000000", 2000000, "1000000"},
+        {"LMDDB0", "0.9998", -1, "-0.0002"},
+    };
+    for (const auto& [field, start, dx, shown] : plain) {
+        form.setText(field, start);
+        ASSERT_TRUE(form.press(field)) << field;
+        form.dragMove(dx, 0);
+        form.dragEnd();
+        EXPECT_EQ(form.text(field), shown) << field;
+        EXPECT_NE(form.field(field).mark, FieldMark::Invalid) << field;
+    }
 }
 
 TEST_F(FormTest, ViewDrags) {

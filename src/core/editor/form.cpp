@@ -204,8 +204,10 @@ std::optional<double> parseDecimal(std::string_view text) {
 std::string formatDecimal(double value) {
     if (value == 0)
         value = 0; // no "-0"
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    // Plain decimals only: a whole-number field takes no "1e+05", and no one
+    // can type the "e" of "5e-04".
+    char buf[400];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 

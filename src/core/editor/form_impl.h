@@ -76,7 +76,8 @@ const std::vector<FieldRole>& fieldRoles();
 std::optional<int> parseWhole(std::string_view text);
 // Decimals with "." whatever the locale; leading and trailing blanks allowed.
 std::optional<double> parseDecimal(std::string_view text);
-// The shortest text that reads back as the same double; never "-0".
+// The shortest plain decimal that reads back as the same double; never "-0"
+// and never an exponent.
 std::string formatDecimal(double value);
 
 int quickButtonOfCode(int code, ChaseSide side);
