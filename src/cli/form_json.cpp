@@ -46,7 +46,7 @@ Json formToJson(const Form& form) {
         // Texts hold the game's Windows-1252 bytes; JSON is Unicode.
         fields[info.name] = cp1252ToUtf8(f.text);
         if (f.mark == FieldMark::Invalid)
-            invalid[info.name] = f.why;
+            invalid[info.name] = terminalText(f.why); // our UTF-8 around the 8-bit text
     }
     Json out = {
         {"fields", fields},
@@ -55,7 +55,7 @@ Json formToJson(const Form& form) {
         {"chase_side", sideName(form.chaseSide())},
         {"last_camera_field", form.lastCameraField()},
         {"quick_camera", form.highlights().quickCamera},
-        {"status", form.status()},
+        {"status", terminalText(form.status())},
         {"preview", previewToJson(form.preview())},
     };
     if (!invalid.empty())

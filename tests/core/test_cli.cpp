@@ -516,3 +516,18 @@ TEST_F(Cli, FieldValuesTheGameCannotHoldAreRefused) {
     EXPECT_EQ(readWholeFile(game / "cars.wad"), wadBefore);
     EXPECT_EQ(readWholeFile(game / "f1gstate.sav"), stateBefore);
 }
+
+// Names are the game's Windows-1252 text; what the command line prints is
+// the terminal's UTF-8, in messages and in the calculator's rows alike.
+TEST_F(Cli, MessagesAndRowsShowNamesAsUtf8) {
+    writeChanges(R"({"teams": {"0": {"Slot": "\u00e9t\u00e9"}}})");
+    CliRun refused = run("apply " + gameArg() + " --set " + changes.string());
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE(refused.out.find("\"\xC3\xA9t\xC3\xA9\" is not a carshape"), std::string::npos)
+        << refused.out;
+    EXPECT_EQ(refused.out.find("\xE9t\xE9"), std::string::npos);
+
+    CliRun perf = run("perf " + gameArg() + " --field LMDDN0=R\xC3\xA4ikk\xC3\xB6nen 2>/dev/null");
+    ASSERT_EQ(perf.status, 0) << perf.out;
+    EXPECT_NE(perf.out.find("R\xC3\xA4ikk\xC3\xB6nen;"), std::string::npos) << perf.out;
+}
