@@ -531,3 +531,37 @@ TEST_F(Cli, MessagesAndRowsShowNamesAsUtf8) {
     ASSERT_EQ(perf.status, 0) << perf.out;
     EXPECT_NE(perf.out.find("R\xC3\xA4ikk\xC3\xB6nen;"), std::string::npos) << perf.out;
 }
+
+// dump --form shows the window state the form holds: page, calculator,
+// the camera row and team highlights.
+TEST_F(Cli, DumpFormShowsTheWindowState) {
+    auto j = dumpJson(gameArg() + " --form");
+    const auto& before = j["form"];
+    EXPECT_EQ(before["page"], 0);
+    EXPECT_EQ(before["calculator_shown"], false);
+    EXPECT_EQ(before["calculator_wide"], false);
+    std::vector<bool> rows(14, false), teams(11, false);
+    rows[11] = true; // Cockpit
+    teams[0] = true;
+    EXPECT_EQ(before["camera_row_highlights"], nlohmann::json(rows));
+    EXPECT_EQ(before["team_highlights"], nlohmann::json(teams));
+
+    j = dumpJson(gameArg() +
+                 " --form --field LMDHP23=-7 --field LMDEdit32=5 --page 3 --perfs-button");
+    const auto& after = j["form"];
+    EXPECT_EQ(after["page"], 3);
+    EXPECT_EQ(after["calculator_shown"], true);
+    EXPECT_EQ(after["calculator_wide"], true);
+    rows.assign(14, false);
+    rows[2] = true; // Camera 1
+    teams.assign(11, false);
+    teams[3] = true;
+    EXPECT_EQ(after["camera_row_highlights"], nlohmann::json(rows));
+    EXPECT_EQ(after["team_highlights"], nlohmann::json(teams));
+
+    // The calculator stays shown, narrow, on another page.
+    j = dumpJson(gameArg() + " --form --page 3 --perfs-button --page 0");
+    EXPECT_EQ(j["form"]["calculator_shown"], true);
+    EXPECT_EQ(j["form"]["calculator_wide"], false);
+    EXPECT_NE(run("dump " + gameArg() + " --page 7").status, 0);
+}
