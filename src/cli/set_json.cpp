@@ -4,6 +4,7 @@
 #include "game/tyre_brands.h"
 #include "model/conversions.h"
 #include "perf/driver_ops.h"
+#include "wad/missing_textures.h"
 
 #include <algorithm>
 #include <climits>
@@ -328,7 +329,11 @@ Json toJson(const Editor& editor) {
     out["season_order"] = kYearOrderChoices[static_cast<std::size_t>(year)];
     out["slot_labels"] = yearOrderLabels(year);
     out["carshapes"] = texts(editor.archive.CarshapeList());
-    out["missing_textures"] = texts(editor.archive.MissingTextureList());
+    // The rows the window's list shows, in its order.
+    std::vector<std::string> missing;
+    for (const MissingTextureRow& row : missingTextureRows(editor.archive.MissingTextureList()))
+        missing.push_back(missingTextureLine(row));
+    out["missing_textures"] = texts(missing);
     out["image_swaps"] = Json::array();
     for (const ImageSwap& swap : editor.images.pending)
         out["image_swaps"].push_back(Json::array({swap.a, swap.b}));

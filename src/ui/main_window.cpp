@@ -332,8 +332,9 @@ void MainWindow::buildMenu() {
     edit->addSeparator();
     QAction* missing = edit->addAction(QStringLiteral("Show Cars Wad Missing Textures"));
     missing->setObjectName(QStringLiteral("ShowMissingTextureList1"));
-    connect(missing, &QAction::triggered, this,
-            [this] { m_missing->showList(m_form.editor().archive.MissingTextureList()); });
+    connect(missing, &QAction::triggered, this, [this] {
+        m_missing->showList(missingTextureRows(m_form.editor().archive.MissingTextureList()));
+    });
 
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
     add(options, "ChangeCarswad1", "Change Cars wad", MenuIcon::ChangeCarsWad)->setEnabled(false);
@@ -829,7 +830,7 @@ void MainWindow::redrawWanted() {
 }
 
 void MainWindow::missingTexturesWanted() {
-    m_missing->showList(m_form.editor().archive.MissingTextureList());
+    m_missing->showList(missingTextureRows(m_form.editor().archive.MissingTextureList()));
 }
 
 void MainWindow::showHighlights() {

@@ -303,14 +303,16 @@ private slots:
 
     void theMissingTextureListShowsTwoColumnsSorted() {
         MissingTexturesDialog dialog;
-        dialog.showList({"cp_zeta.tex;zeta", "cp_alpha.tex;alpha", "cp_alpha.tex;alpha"});
+        dialog.showList(missingTextureRows({"cp_zeta.tex;zeta", "cp_Prost.tex;Prost",
+                                            "cp_alpha.tex;alpha", "cp_alpha.tex;alpha"}));
         QTreeWidget* list = dialog.list();
         QCOMPARE(list->headerItem()->text(0), QStringLiteral("Missing Texture Name"));
         QCOMPARE(list->headerItem()->text(1), QStringLiteral("Related Carshape"));
-        QCOMPARE(list->topLevelItemCount(), 3);
+        QCOMPARE(list->topLevelItemCount(), 4);
         QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("cp_alpha.tex"));
         QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("alpha"));
-        QCOMPARE(list->topLevelItem(2)->text(0), QStringLiteral("cp_zeta.tex"));
+        QCOMPARE(list->topLevelItem(2)->text(0), QStringLiteral("cp_Prost.tex")); // case ignored
+        QCOMPARE(list->topLevelItem(3)->text(0), QStringLiteral("cp_zeta.tex"));
         QVERIFY(!dialog.isModal());
         dialog.findChild<QPushButton*>("LMDButton1")->click();
         QVERIFY(dialog.isHidden());
