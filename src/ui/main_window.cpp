@@ -7,6 +7,7 @@
 #include "qt_user_dialogs.h"
 #include "small_dialogs.h"
 #include "text_boundary.h"
+#include "window_placement.h"
 
 #include "app/installation.h"
 #include "game/originals.h"
@@ -240,6 +241,7 @@ MainWindow::MainWindow(Form& form, UserDialogs& dialogs, QWidget* parent)
 
     setMinimumSize(780, 560);
     resize(780, 560);
+    centreOnScreen(*this);
     m_fields->refreshAll();
     m_form.addObserver(this);
     stateChanged();
