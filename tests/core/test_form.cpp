@@ -695,3 +695,113 @@ TEST_F(FormTest, ValuesTheGameCannotHoldAreMarkedAndRefused) {
     for (const auto& [field, text] : ends)
         EXPECT_EQ(form.text(field), text) << field;
 }
+
+// Left drags follow the camera's direction (at 90 degrees the sine terms do
+// the work), the middle button's vertical part is the pitch, and the T-Cam's
+// Y and Z are team 0's T-cam, which drags leave alone while its Z sets the
+// step.
+TEST_F(FormTest, ViewDragsFollowTheDirectionPitchAndTheTCam) {
+    auto set = [&](int n, int v) {
+        form.setText("LMDEdit" + std::to_string(n), std::to_string(v));
+    };
+    struct Case {
+        const char* what;
+        int button, width, z, dx, dyDown;
+        int x, y, dir, pitch; // after the drag, from 0, 0, 90, 0
+    };
+    const Case cases[] = {
+        {"left, right 10", 0, 400, 0, 10, 0, 0, 10, 90, 0},
+        {"left, up 10", 0, 400, 0, 0, -10, -10, 0, 90, 0},
+        {"left, right 10 from Z 400", 0, 400, 400, 10, 0, 0, 20, 90, 0},
+        {"middle, up 20", 2, 400, 0, 0, -20, 0, 0, 90, 20},
+        {"middle, up 20 on half the width", 2, 200, 0, 0, -20, 0, 0, 90, 40},
+        {"middle, left 30 and down 5", 2, 400, 0, -30, 5, 0, 0, 60, -5},
+    };
+    form.quickCamera(2); // Camera 1: fields 2, 12, 22, 32, 42
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set(2, 0), set(12, 0), set(22, c.z), set(32, 90), set(42, 0);
+        ASSERT_TRUE(form.viewPress(c.button, c.width));
+        form.viewMove(c.dx, c.dyDown);
+        form.viewRelease();
+        EXPECT_EQ(number("LMDEdit2"), c.x);
+        EXPECT_EQ(number("LMDEdit12"), c.y);
+        EXPECT_EQ(number("LMDEdit22"), c.z);
+        EXPECT_EQ(number("LMDEdit32"), c.dir);
+        EXPECT_EQ(number("LMDEdit42"), c.pitch);
+    }
+
+    // The T-Cam: X 0, direction 0, team 0's T-cam Z 400 (twice the steps).
+    form.setText("LMDTC0", "7");
+    form.setText("LMDTC20", "400");
+    form.quickCamera(1);
+    set(106, 0), set(136, 0), set(146, 0);
+    ASSERT_TRUE(form.viewPress(0, 400));
+    form.viewMove(10, -10); // Y would change too, but it is not the T-Cam's own
+    form.viewRelease();
+    EXPECT_EQ(number("LMDEdit106"), -20);
+    EXPECT_EQ(form.text("LMDTC0"), "7");
+    ASSERT_TRUE(form.viewPress(1, 400)); // height: team 0's T-cam Z stays
+    form.viewMove(0, -10);
+    form.viewRelease();
+    EXPECT_EQ(form.text("LMDTC20"), "400");
+    ASSERT_TRUE(form.viewPress(2, 400));
+    form.viewMove(5, -6);
+    form.viewRelease();
+    EXPECT_EQ(number("LMDEdit136"), 5);
+    EXPECT_EQ(number("LMDEdit146"), 6);
+}
+
+// The rules of camera, position, T-cam, wheel and cockpit fields act only
+// on a number, and only while SettledCount is positive: otherwise the camera,
+// the previewed team, the values handed to the preview and the status stay.
+TEST_F(FormTest, RuleGatesLeaveThePreviewAlone) {
+    struct Seen {
+        int team, code;
+        std::string status;
+        std::array<std::array<float, 3>, 4> wheels;
+        float hy, hz, ey, ez;
+        int ty, tz;
+        std::array<float, 3> cockpitWheel, dashboard;
+        bool operator==(const Seen&) const = default;
+    };
+    auto seen = [&] {
+        const PreviewState& p = form.preview();
+        return Seen{p.previewedTeam,
+                    p.cameraCode,
+                    form.status(),
+                    p.wheels,
+                    p.hy,
+                    p.hz,
+                    p.ey,
+                    p.ez,
+                    p.ty,
+                    p.tz,
+                    p.cockpitWheel,
+                    p.dashboard};
+    };
+    const char* fields[] = {"LMDEdit2", "LMDHP3", "LMDTC4", "LMDTP1", "LMDSW0"};
+    auto start = [&] {
+        form.quickCamera(2); // Camera 1, so a cockpit rule would show the Cockpit
+        editor.dialogs.setStatus("kept");
+    };
+    for (const char* field : fields) {
+        for (const char* text : {"", "-"}) {
+            SCOPED_TRACE(std::string(field) + "=\"" + text + "\"");
+            start();
+            const Seen before = seen();
+            form.setText(field, text);
+            EXPECT_TRUE(seen() == before);
+        }
+        SCOPED_TRACE(std::string(field) + "=17 while SettledCount is 0");
+        start();
+        const Seen before = seen();
+        editor.settledCount = 0;
+        form.setText(field, "17");
+        editor.settledCount = 1;
+        EXPECT_TRUE(seen() == before);
+        // The same text once settled runs the rule.
+        form.setText(field, "18");
+        EXPECT_FALSE(seen() == before);
+    }
+}
