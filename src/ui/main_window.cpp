@@ -15,6 +15,7 @@
 #include "qt_user_dialogs.h"
 #include "small_dialogs.h"
 #include "text_boundary.h"
+#include "window_placement.h"
 
 #include "app/installation.h"
 #include "game/originals.h"
@@ -163,6 +164,7 @@ MainWindow::MainWindow(Form& form, UserDialogs& dialogs, QWidget* parent)
 
     setMinimumSize(780, 560);
     resize(780, 560);
+    centreOnScreen(*this);
     m_fields->refreshAll();
     m_form.addObserver(this);
     stateChanged();
@@ -231,8 +233,9 @@ void MainWindow::buildMenu() {
     edit->addSeparator();
     QAction* missing = edit->addAction(QStringLiteral("Show Cars Wad Missing Textures"));
     missing->setObjectName(QStringLiteral("ShowMissingTextureList1"));
-    connect(missing, &QAction::triggered, this,
-            [this] { m_missing->showList(m_form.editor().archive.MissingTextureList()); });
+    connect(missing, &QAction::triggered, this, [this] {
+        m_missing->showList(missingTextureRows(m_form.editor().archive.MissingTextureList()));
+    });
 
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
     add(options, "ChangeCarswad1", "Change Cars wad", MenuIcon::ChangeCarsWad)->setEnabled(false);
@@ -282,7 +285,7 @@ void MainWindow::redrawWanted() {
 }
 
 void MainWindow::missingTexturesWanted() {
-    m_missing->showList(m_form.editor().archive.MissingTextureList());
+    m_missing->showList(missingTextureRows(m_form.editor().archive.MissingTextureList()));
 }
 
 void MainWindow::showHighlights() {

@@ -169,8 +169,10 @@ std::optional<double> parseDecimal(std::string_view text) {
 std::string formatDecimal(double value) {
     if (value == 0)
         value = 0; // no "-0"
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    // Plain decimals only: a whole-number field takes no "1e+05", and no one
+    // can type the "e" of "5e-04".
+    char buf[400];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
@@ -290,23 +292,9 @@ std::optional<double> Form::Impl::decimal(std::string_view name) const {
 void Form::Impl::validate(std::size_t i) {
     FieldState& s = fields[i];
     const FieldRole& r = roleOf(i);
-    bool ok = true;
-    std::string why;
-    switch (conversionOf(r.role)) {
-    case Conversion::Whole:
-        ok = parseWhole(s.text).has_value();
-        why = notWholeNumberMessage(s.text);
-        break;
-    case Conversion::Decimal:
-        ok = parseDecimal(s.text).has_value();
-        why = notDecimalMessage(s.text);
-        break;
-    default:
-        break;
-    }
-    if (!ok) {
+    if (auto why = textRefusal(i, s.text)) {
         s.mark = FieldMark::Invalid;
-        s.why = why;
+        s.why = *why;
         return;
     }
     s.why.clear();
@@ -487,11 +475,13 @@ bool Form::applyAll() {
             "different set-ups.\r\nRun Import All again before Apply All: nothing was written.");
         return false;
     }
-    for (const FieldState& s : m_impl->fields)
-        if (s.mark == FieldMark::Invalid) {
+    for (std::size_t i = 0; i < m_impl->fields.size(); ++i) {
+        const FieldState& s = m_impl->fields[i];
+        if (s.mark == FieldMark::Invalid && m_impl->roleOf(i).role != Role::VirtualCam) {
             m_editor.dialogs.showMessage(s.why);
             return false;
         }
+    }
     try {
         collect();
     } catch (const ConversionError& e) {

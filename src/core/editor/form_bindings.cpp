@@ -404,18 +404,17 @@ void Form::Impl::collectInto(TeamSet& set, bool skipInvalid) const {
             continue;
         if (skipInvalid && s.mark == FieldMark::Invalid)
             continue;
+        // The virtual camera is the preview's own and never reaches the game:
+        // its texts go along as typed, whatever they hold.
+        const Conversion conv = r.role == Role::VirtualCam ? Conversion::None : b.conversion;
         FieldValue v{s};
-        if (b.conversion == Conversion::Whole) {
-            const auto w = parseWhole(s.text);
-            if (!w)
-                throw ConversionError(info.name, notWholeNumberMessage(s.text));
-            v.whole = *w;
-        } else if (b.conversion == Conversion::Decimal) {
-            const auto d = parseDecimal(s.text);
-            if (!d)
-                throw ConversionError(info.name, notDecimalMessage(s.text));
-            v.decimal = *d;
-        }
+        if (conv == Conversion::Whole || conv == Conversion::Decimal)
+            if (auto why = textRefusal(i, s.text))
+                throw ConversionError(info.name, *why);
+        if (conv == Conversion::Whole)
+            v.whole = *parseWhole(s.text);
+        else if (conv == Conversion::Decimal)
+            v.decimal = *parseDecimal(s.text);
         b.write(set, r.index, v);
     }
 }

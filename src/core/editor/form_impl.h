@@ -77,7 +77,8 @@ const std::vector<FieldRole>& fieldRoles();
 std::optional<int> parseWhole(std::string_view text);
 // Decimals with "." whatever the locale; leading and trailing blanks allowed.
 std::optional<double> parseDecimal(std::string_view text);
-// The shortest text that reads back as the same double; never "-0".
+// The shortest plain decimal that reads back as the same double; never "-0"
+// and never an exponent.
 std::string formatDecimal(double value);
 
 int quickButtonOfCode(int code, ChaseSide side);
@@ -118,6 +119,9 @@ struct Binding {
 };
 const Binding& bindingOf(Role role);
 Conversion conversionOf(Role role);
+// Why field i cannot take the text: no number of its kind, or a value outside
+// its range; nothing for a text it takes.
+std::optional<std::string> textRefusal(std::size_t i, std::string_view text);
 
 // Selects item `index` of a list, or its first item when there is no such item.
 void chooseIndex(FieldState& s, int index);

@@ -346,7 +346,8 @@ void Form::Impl::textChanged(std::size_t i) {
         const std::string& pq = at("LMDPQ" + s).text;
         const std::string& pr = at("LMDPR" + s).text;
         if (!text.empty()) {
-            if (!parseWhole(pq) || !parseWhole(pr))
+            if (at("LMDPQ" + s).mark == FieldMark::Invalid ||
+                at("LMDPR" + s).mark == FieldMark::Invalid)
                 return; // marked; the calculator keeps its figures
             enterTeamPowers(e.set, r.index, pq, pr, e.dialogs);
         }
@@ -368,8 +369,8 @@ void Form::Impl::textChanged(std::size_t i) {
         if (!settled)
             return;
         if (!text.empty()) {
-            if (!parseWhole(text))
-                return;
+            if (fields[i].mark == FieldMark::Invalid)
+                return; // marked; the data keep their value
             const DriverField df = r.role == Role::QA   ? DriverField::QA
                                    : r.role == Role::QV ? DriverField::QV
                                    : r.role == Role::RA ? DriverField::RA
