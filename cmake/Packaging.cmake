@@ -1,6 +1,8 @@
 # The Debian package: `cpack -G DEB` in a build folder writes
-# pitwright_VERSION_ARCH.deb with what `cmake --install` puts under /usr, its
-# dependencies computed from the programs by dpkg-shlibdeps.
+# pitwright_VERSION_ARCH.deb with what `cmake --install` puts under /usr (the
+# generator's own prefix), its dependencies computed from the programs by
+# dpkg-shlibdeps. The settings that are not the Debian generator's hold for
+# any package.
 set(CPACK_PACKAGE_NAME pitwright)
 set(CPACK_PACKAGE_VENDOR "Pitwright developers")
 set(PITWRIGHT_MAINTAINER "Pitwright developers <developers@pitwright.org>"
@@ -12,7 +14,6 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for the team data of the racing si
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/finish_package.cmake)
 set(CPACK_STRIP_PROGRAM ${CMAKE_STRIP})
 set(CPACK_PITWRIGHT_SOURCE_DIR ${CMAKE_SOURCE_DIR})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PITWRIGHT_MAINTAINER}")

@@ -2,6 +2,9 @@
 # the programs as Debian's own packaging does, with the compiler's notes
 # (.comment, .note) that a user's copy has no use for, and adds what only the
 # package carries: lintian's overrides, each with its reason.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+    return()
+endif()
 set(staged "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr")
 file(GLOB programs "${staged}/libexec/pitwright/*")
 foreach(program IN LISTS programs)

@@ -17,6 +17,13 @@
 using namespace pitwright;
 using namespace pitwright::test;
 
+#ifdef _WIN32
+// Wine prefixes live on the Unix side; a Windows build never searches them.
+TEST(WinePrefixes, AreALinuxMatter) {
+    GTEST_SKIP() << "Wine prefixes are searched only where Wine runs programs";
+}
+#else
+
 namespace {
 
 const std::string kHead =
@@ -355,3 +362,5 @@ TEST(WinePrefixes, FindGameListsEveryRecordInSearchOrder) {
     EXPECT_EQ(none.status, 2);
     EXPECT_EQ(nlohmann::json::parse(none.out).size(), 2u);
 }
+
+#endif

@@ -401,6 +401,9 @@ private slots:
     }
 
     void withNoSettingsAGameInTheUsersWinePrefixOpensWithoutAsking() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows programs do not look into Wine prefixes");
+#endif
         test::TempDir tmp;
         const fs::path prefix = tmp / "home/.wine";
         fs::create_directories(prefix / "drive_c");
