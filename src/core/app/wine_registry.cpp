@@ -34,6 +34,8 @@ std::optional<std::u16string> readEscaped(std::string_view& line, char end) {
             return out;
         }
         if (c != '\\') {
+            // Wine writes only ASCII; a byte beyond it, from an editor's
+            // hand, is taken as the Latin-1 character of that number.
             out.push_back(char16_t(static_cast<unsigned char>(c)));
             continue;
         }
