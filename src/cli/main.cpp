@@ -1,6 +1,7 @@
 // pitwright-cli: the editor's core without a window. It imports an installed
 // game, prints or changes its set-up, exports exchange files, works on the
 // car archive, and makes synthetic games for tests.
+#include "find_game.h"
 #include "form_json.h"
 #include "overlays.h"
 #include "set_json.h"
@@ -393,6 +394,15 @@ int main(int argc, char** argv) {
     auto* camCmd = app.add_subcommand("make-camtextures", "Write the preview's own pictures");
     camCmd->add_option("dir", camDir, "The CamTextures folder to write")->required();
 
+    std::string findExe = "GP4.exe";
+    bool findJson = false;
+    auto* findCmd = app.add_subcommand(
+        "find-game", "List the game's installations in the Wine prefixes, in the order the "
+                     "window's discovery searches them");
+    findCmd->add_option("--exe", findExe,
+                        "The game executable whose file name is looked for (default GP4.exe)");
+    findCmd->add_flag("--json", findJson, "Print a JSON array");
+
     GameOptions callsOpts;
     int callsTeam = 0, callsCamera = 105;
     auto* callsCmd = app.add_subcommand(
@@ -436,6 +446,8 @@ int main(int argc, char** argv) {
             pw::demo::makeDemoGame(demoDir, build);
             return 0;
         }
+        if (*findCmd)
+            return pw::cli::findGameCommand(pw::fileNamePart(findExe), findJson);
         if (*camCmd) {
             pw::demo::writeDemoCamTextures(camDir);
             return 0;

@@ -1,5 +1,7 @@
 #include "qt_settings_store.h"
 
+#include "app/wine_prefixes.h"
+
 namespace pitwright {
 
 namespace {
@@ -87,6 +89,14 @@ bool QtSettingsStore::writeInstallDir(const std::string& directory) {
     record->setValue(kInstallValue, QString::fromStdString(directory));
     record->sync();
     return record->status() == QSettings::NoError;
+}
+
+std::vector<std::filesystem::path> QtSettingsStore::winePrefixes() const {
+#ifdef Q_OS_WIN
+    return {};
+#else
+    return pitwright::winePrefixes(currentWineEnvironment());
+#endif
 }
 
 void QtSettingsStore::sync() {

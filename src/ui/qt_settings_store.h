@@ -24,6 +24,8 @@ public:
     void writeInt(SettingsPlace place, const std::string& name, int value) override;
     std::optional<std::string> readInstallDir() const override;
     bool writeInstallDir(const std::string& directory) override;
+    // Elsewhere than on Windows, the user's Wine prefixes.
+    std::vector<std::filesystem::path> winePrefixes() const override;
 
     // Writes pending values to disk (QSettings also does so on destruction).
     void sync();

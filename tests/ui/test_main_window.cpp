@@ -16,6 +16,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -32,6 +33,7 @@
 #include <QTreeWidget>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 using namespace pitwright;
@@ -428,6 +430,49 @@ private slots:
         QSettings program(store.programFile(), QSettings::IniFormat);
         QCOMPARE(program.value("GP4Path").toString(), QStringLiteral("/games/gp4/GP4.exe"));
         QFile(store.installRecordFile()).remove();
+    }
+
+    void withNoSettingsAGameInTheUsersWinePrefixOpensWithoutAsking() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows programs do not look into Wine prefixes");
+#endif
+        test::TempDir tmp;
+        const fs::path prefix = tmp / "home/.wine";
+        fs::create_directories(prefix / "drive_c");
+        std::ofstream(prefix / "system.reg", std::ios::binary)
+            << "WINE REGISTRY Version 2\n\n[Software\\\\Wow6432Node\\\\Infogrames\\\\Grand Prix "
+               "4\\\\1.00\\\\Install Dir] 1797139105\n#time=1d\n\"Directory\"=\"C:\\\\GP4\\\\\"\n";
+        demo::makeDemoGame(prefix / "drive_c/GP4", 102);
+        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+        QDir(config).removeRecursively();
+        struct HomeForTheTest { // the environment as it was, whatever happens
+            QByteArray home = qgetenv("HOME"), winePrefix = qgetenv("WINEPREFIX");
+            ~HomeForTheTest() {
+                qputenv("HOME", home);
+                winePrefix.isNull() ? qunsetenv("WINEPREFIX") : qputenv("WINEPREFIX", winePrefix);
+            }
+        } restore;
+        qputenv("HOME", QByteArray::fromStdString((tmp / "home").string()));
+        qunsetenv("WINEPREFIX");
+        {
+            QtSettingsStore stored;
+            test::FakeDialogs dialogs;
+            Editor editor{stored, dialogs};
+            Form form{editor};
+            MainWindow window{form, dialogs};
+            window.importAll(false);
+            QVERIFY(dialogs.messages.empty());
+            QVERIFY(dialogs.fileRequests.empty());
+            QCOMPARE(editor.installation.gameFolder,
+                     fs::canonical(prefix / "drive_c/GP4").string());
+            QCOMPARE(window.findChild<QLabel*>("Status")->text(), QStringLiteral("Import Done"));
+            QVERIFY(window.close());
+        }
+        // The game is read where it lies; neither its folder nor its
+        // executable was stored.
+        QVERIFY(!QFile::exists(config + "/Infogrames/Grand Prix 4.conf"));
+        QSettings program(config + "/Quenby's Tools/Pitwright.conf", QSettings::IniFormat);
+        QVERIFY(!program.contains("GP4Path"));
     }
 
     void atTheSmallestSizeEveryPageFitsBesideAFullPreview() {

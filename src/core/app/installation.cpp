@@ -1,6 +1,7 @@
 #include "app/installation.h"
 
 #include "app/text.h"
+#include "app/wine_prefixes.h"
 
 namespace pitwright {
 
@@ -20,18 +21,27 @@ bool isExistingFile(const fs::path& p) {
 } // namespace
 
 void FindGameInstallation(const SettingsStore& settings, GameInstallation& inst) {
-    auto directory = settings.readInstallDir();
-    if (!directory)
-        return;
     std::string name = fileNamePart(settings.string(SettingsPlace::Key, "GP4Path", "\\GP4.exe"));
-    std::string folder = withoutTrailingSeparators(*directory);
-    auto found = name.empty() ? std::nullopt : findNoCase(folder, name);
-    if (found && isExistingFile(*found)) {
-        inst.gameFound = true;
-        inst.gameFolder = folder;
-    } else {
-        inst.gameFound = false;
+    auto directory = settings.readInstallDir();
+    if (directory) {
+        std::string folder = withoutTrailingSeparators(*directory);
+        auto found = name.empty() ? std::nullopt : findNoCase(folder, name);
+        if (found && isExistingFile(*found)) {
+            inst.gameFound = true;
+            inst.gameFolder = folder;
+            return;
+        }
     }
+    // Our record names no game: a game installed under Wine is used as it
+    // stands, read from its prefix and stored nowhere, until the user
+    // chooses a path.
+    if (auto wine = name.empty() ? std::nullopt : findWineGame(settings.winePrefixes(), name)) {
+        inst.gameFound = true;
+        inst.gameFolder = wine->folder.string();
+        return;
+    }
+    if (directory)
+        inst.gameFound = false;
 }
 
 bool ChooseGP4Path(SettingsStore& settings, UserDialogs& dialogs, GameInstallation& inst,

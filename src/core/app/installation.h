@@ -21,7 +21,10 @@ inline constexpr const char* kMsgChooseFolder = "Please choose your GP4 folder";
 inline constexpr const char* kMsgTerminate = "Sorry but Viewsmith will now terminate.";
 
 // Sets gameFound and, on success, gameFolder from the installation record
-// and the file-name part of GP4Path (default "GP4.exe").
+// and the file-name part of GP4Path (default "GP4.exe"). When the record
+// names no folder holding that file, the first of the store's Wine prefixes
+// whose record does is the game; nothing is stored then. With neither, a
+// missing record leaves both as they were.
 void FindGameInstallation(const SettingsStore& settings, GameInstallation& inst);
 
 // Asks for the game executable. On a confirmed existing file: stores GP4Path

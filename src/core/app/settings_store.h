@@ -4,9 +4,11 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pitwright {
 
@@ -35,6 +37,11 @@ public:
     virtual std::optional<std::string> readInstallDir() const = 0;
     virtual bool writeInstallDir(const std::string& directory) = 0;
 
+    // The Wine prefixes whose own record of the game discovery reads, in
+    // order, when ours names no game: the user's, found through the
+    // environment, for the window; none where a run names its game.
+    virtual std::vector<std::filesystem::path> winePrefixes() const { return {}; }
+
     std::string string(SettingsPlace place, const std::string& name,
                        const std::string& fallback) const {
         return readString(place, name).value_or(fallback);
@@ -54,16 +61,21 @@ public:
     void writeInt(SettingsPlace place, const std::string& name, int value) override;
     std::optional<std::string> readInstallDir() const override { return m_installDir; }
     bool writeInstallDir(const std::string& directory) override;
+    std::vector<std::filesystem::path> winePrefixes() const override { return m_winePrefixes; }
 
-    // Test hooks: a missing record, or one that refuses writes.
+    // Test hooks: a missing record, or one that refuses writes; Wine prefixes.
     void clearInstallDir() { m_installDir.reset(); }
     void setInstallRecordWritable(bool writable) { m_installWritable = writable; }
+    void setWinePrefixes(std::vector<std::filesystem::path> prefixes) {
+        m_winePrefixes = std::move(prefixes);
+    }
 
 private:
     std::map<std::pair<SettingsPlace, std::string>, std::string> m_strings;
     std::map<std::pair<SettingsPlace, std::string>, int> m_ints;
     std::optional<std::string> m_installDir;
     bool m_installWritable = true;
+    std::vector<std::filesystem::path> m_winePrefixes;
 };
 
 // Default values of the program's settings.
