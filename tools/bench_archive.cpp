@@ -97,7 +97,7 @@ long peakKib() {
 int main(int argc, char** argv) {
     if (argc < 3) {
         std::cerr << "usage: bench_archive make PATH MEGABYTES | delete PATH CARSHAPE | add PATH | "
-                     "index PATH\n";
+                     "index PATH [buffered]\n";
         return 2;
     }
     const std::string command = argv[1];
@@ -107,6 +107,13 @@ int main(int argc, char** argv) {
 
     SilentDialogs dialogs;
     CarArchive archive;
+    // "buffered" after the arguments: every run of bytes through the
+    // program's own buffer, as where the kernel refuses to copy.
+    if (std::string(argv[argc - 1]) == "buffered") {
+        RewriteSeam seam;
+        seam.kernelCopy = false;
+        archive.setRewriteSeam(seam);
+    }
     const auto start = std::chrono::steady_clock::now();
     try {
         if (command == "delete" && argc > 3) {

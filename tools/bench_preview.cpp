@@ -1,16 +1,19 @@
 // Times the preview on the OpenGL the program gets (llvmpipe under Xvfb):
-// one picture of the demo car at 426 x 319 and the compile of the demo car's
-// models, each over many runs, on an offscreen framebuffer of that size.
+// one picture of the demo car at 426 x 319, the same view cleared with nothing
+// drawn (the floor a picture is measured against) and the compile of the demo
+// car's models, each over many runs, on an offscreen framebuffer of that size.
 // Prints figures, one "name value" line each; asserts nothing.
 // Usage: bench_preview GAME_DIR CAMTEXTURES_DIR [RUNS]
 #include "open_gl.h"
 #include "preview_view.h"
 
+#include "demo/demo_full_car.h"
 #include "editor/form_preview.h"
 #include "preview/gp4_material_rules.h"
 #include "preview/scene.h"
 
 #include "app/settings_store.h"
+#include "io/ascii_case.h"
 
 #include <GL/gl.h>
 
@@ -23,10 +26,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace pw = pitwright;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -103,9 +108,12 @@ int main(int argc, char** argv) {
     // The first picture compiles every model and uploads its pictures.
     std::printf("first_picture_ms %.3f\n", millisecondsOf(picture));
 
-    std::vector<double> pictures, compiles;
+    std::vector<double> pictures, compiles, emptyFrames;
     for (int i = 0; i < runs; ++i)
         pictures.push_back(millisecondsOf(picture));
+    // The floor of a picture: the same view cleared, nothing drawn.
+    for (int i = 0; i < runs; ++i)
+        emptyFrames.push_back(millisecondsOf([&] { pw::beginPicture(gl); }));
     const pw::ModelLook look = pw::modelLook(form.preview());
     const std::string body = pw::mainModelName(form.preview().carshape);
     for (int i = 0; i < runs; ++i)
@@ -126,7 +134,51 @@ int main(int argc, char** argv) {
                     fresh.loadModel(pw::kDashboardModel, pw::place::kDashboard, look, 2);
                     fresh.loadModel(body, pw::place::kBody, look, 2);
                 }));
+
+    // The full-size car: the same view and camera, its models read before the
+    // archive's and its pictures beside the CamTextures folder's own.
+    const std::string shape = form.preview().carshape;
+    const pw::demo::FullSizeCar big = pw::demo::fullSizeCar(shape);
+    const fs::path bigTextures = fs::path(argv[1]).parent_path() / "camtextures-full-size";
+    fs::create_directories(bigTextures);
+    for (const auto& file : fs::directory_iterator(argv[2]))
+        fs::copy_file(file.path(), bigTextures / file.path().filename(),
+                      fs::copy_options::overwrite_existing);
+    for (const auto& [name, bytes] : big.pictures)
+        pw::saveFileAtomically(bigTextures / name, bytes);
+    const pw::ModelReader archive = pw::archiveModelReader(editor);
+    const pw::ModelReader bigReader = [&](const std::string& fileName) {
+        for (const auto& [name, bytes] : big.models)
+            if (pw::equalsNoCase(name, fileName))
+                return pw::ModelEntry{pw::ModelEntry::Status::Found, bytes, {}};
+        return archive(fileName);
+    };
+    auto loadAll = [&](pw::PreviewScene& into) {
+        into.loadModel(pw::kHelmetModel, pw::place::kHelmet, look, 2);
+        into.loadModel(pw::kRearWheelModel, pw::place::kRearWheel, look, 2);
+        into.loadModel(pw::kFrontWheelModel, pw::place::kFrontWheel, look, 2);
+        into.loadModel(pw::kDashboardModel, pw::place::kDashboard, look, 2);
+        into.loadModel(body, pw::place::kBody, look, 2);
+    };
+    pw::PreviewScene bigScene(gl, dialogs, bigTextures, bigReader);
+    bigScene.GLControlSetup(form.preview(), 2);
+    std::printf("full_size_body_triangles %zu\n", big.bodyTriangles);
+    std::printf("full_size_compile_new_pictures_ms %.3f\n",
+                millisecondsOf([&] { loadAll(bigScene); }));
+    auto bigPicture = [&] {
+        pw::beginPicture(gl);
+        pw::drawPreview(bigScene, form);
+    };
+    std::vector<double> bigPictures, bigCompiles;
+    for (int i = 0; i < runs; ++i)
+        bigPictures.push_back(millisecondsOf(bigPicture));
+    for (int i = 0; i < runs; ++i)
+        bigCompiles.push_back(millisecondsOf([&] { loadAll(bigScene); }));
+    std::printf("full_size_picture_ms %.3f\n", median(bigPictures));
+    std::printf("full_size_compile_ms %.3f\n", median(bigCompiles));
+
     std::printf("picture_ms %.3f\n", median(pictures));
+    std::printf("empty_frame_ms %.3f\n", median(emptyFrames));
     std::printf("compile_models_ms %.3f\n", median(compiles));
     std::printf("runs %d\n", runs);
     return 0;

@@ -6,6 +6,8 @@
 #include "support/fake_dialogs.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -485,4 +487,41 @@ TEST(CarArchive, MissingTextureRowsAreSortedIgnoringCase) {
     EXPECT_EQ(missingTextureRows(lines), expected);
     EXPECT_EQ(missingTextureLine(expected[2]), "cp_Prost.tex;Prost");
     EXPECT_EQ(missingTextureLine(expected[4]), "loose.tex");
+}
+
+// The kernel's copy and the buffered one write the same archive, whatever the
+// chunk size, with every kept entry's data whole.
+TEST(CarArchive, RewriteWritesTheSameBytesWithOrWithoutTheKernelsCopy) {
+    const std::vector<ArchiveEntryData> entries = {
+        {"cars\\cp_ferrari.tex", pattern(40, 1)},
+        {"cars\\car_jordan_car1_lod_0.gp4", pattern(70, 120)},
+        {"cars\\car_ferrari_car1_lod_0.gp4", pattern(50, 60)},
+        {"cars\\empty.tex", {}},
+    };
+    std::vector<Bytes> results;
+    for (bool kernel : {true, false})
+        for (std::size_t chunk : {std::size_t{7}, std::size_t{1} << 20}) {
+            SCOPED_TRACE(std::string(kernel ? "kernel" : "buffer") + " chunk " +
+                         std::to_string(chunk));
+            TempDir dir;
+            fs::path wad = dir / "cars.wad";
+            writeArchive(wad, entries);
+            CarArchive archive;
+            FakeDialogs dialogs;
+            ASSERT_TRUE(archive.BuildIndex(wad, 0, dialogs));
+            RewriteSeam seam;
+            seam.chunkSize = chunk;
+            seam.kernelCopy = kernel;
+            archive.setRewriteSeam(seam);
+            archive.DeleteCarshapeFiles(wad, "Jordan", dialogs);
+            results.push_back(readWholeFile(wad));
+            const Bytes& out = results.back();
+            for (const Bytes& kept : {pattern(40, 1), pattern(50, 60)})
+                EXPECT_NE(std::search(out.begin(), out.end(), kept.begin(), kept.end()), out.end());
+            const Bytes gone = pattern(70, 120);
+            EXPECT_EQ(std::search(out.begin(), out.end(), gone.begin(), gone.end()), out.end());
+            EXPECT_EQ(filesIn(dir.path()), 1u);
+        }
+    for (const Bytes& r : results)
+        EXPECT_EQ(r, results.front());
 }

@@ -1,7 +1,9 @@
+#include "demo/demo_full_car.h"
 #include "demo/demo_models.h"
 #include "preview/gp4_material_rules.h"
 #include "preview/gp4_model.h"
 #include "preview/gp4_model_writer.h"
+#include "preview/tga_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -155,4 +157,26 @@ TEST_F(DemoModels, TextureNamesListEveryPictureOnce) {
             for (const auto& texture : model(name).textureNames)
                 expected.insert(textureFileName(texture, "tga"));
     EXPECT_EQ(unique, expected);
+}
+
+// The car the preview's bench draws at full size: sound models of a real
+// car's detail, and sixteen 512 x 512 pictures at 32 bits for its body.
+TEST(DemoFullSizeCar, HasARealCarsDetailAndPictures) {
+    const demo::FullSizeCar car = demo::fullSizeCar("ferrari");
+    ASSERT_EQ(car.models.size(), 5u);
+    EXPECT_EQ(car.models.front().first, mainModelName("ferrari"));
+    for (const auto& [name, bytes] : car.models) {
+        const Gp4Model m = parseGp4Model(bytes, name);
+        expectSoundGeometry(m, name);
+    }
+    EXPECT_GE(car.bodyTriangles, 18000u);
+    EXPECT_LE(car.bodyTriangles, 22000u);
+    ASSERT_EQ(car.pictures.size(), 16u);
+    for (const auto& [name, bytes] : car.pictures) {
+        const PictureResult r = decodeTga(bytes, name);
+        ASSERT_TRUE(r.ok()) << name << ": " << r.message;
+        EXPECT_EQ(r.picture->width, 512);
+        EXPECT_EQ(r.picture->height, 512);
+        EXPECT_EQ(r.picture->format, PixelFormat::Rgba);
+    }
 }

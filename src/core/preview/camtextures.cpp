@@ -11,14 +11,6 @@ namespace pitwright {
 
 namespace {
 
-std::optional<fs::path> findFile(const fs::path& dir, const std::string& name) {
-    auto found = findNoCase(dir, name);
-    std::error_code ec;
-    if (found && fs::is_regular_file(*found, ec))
-        return found;
-    return std::nullopt;
-}
-
 constexpr Colour kClear{0, 0, 0, 0};
 constexpr Colour kBlack{16, 16, 18, 255};
 constexpr Colour kWhite{235, 235, 235, 255};
@@ -160,20 +152,47 @@ bool readFlipFlag(const fs::path& file) {
     return hasFlipSignature(readFileRange(file, size - 2, 2, "last two bytes"));
 }
 
-CamTextureChoice chooseCamTexture(const fs::path& camTexturesDir, std::string_view textureName) {
+CamTextureFolder::CamTextureFolder(fs::path dir) : m_dir(std::move(dir)) {
+    std::error_code ec;
+    for (fs::directory_iterator it(m_dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        m_entries.push_back({it->path().filename().string(), it->is_regular_file(typeError)});
+    }
+}
+
+std::optional<fs::path> CamTextureFolder::findFile(const std::string& name) const {
+    const Entry* found = nullptr;
+    for (const Entry& e : m_entries) {
+        if (e.name == name) {
+            found = &e;
+            break;
+        }
+        if (!found && equalsNoCase(e.name, name))
+            found = &e;
+    }
+    if (!found || !found->regular)
+        return std::nullopt;
+    return m_dir / found->name;
+}
+
+CamTextureChoice CamTextureFolder::choose(std::string_view textureName) const {
     const std::string base = camTextureBaseName(textureName);
     CamTextureChoice choice;
     // A name from a model file must not lead out of the folder.
     if (base.find_first_of("/\\") != std::string::npos || base.starts_with(".."))
         return choice;
-    auto plain = findFile(camTexturesDir, base);
+    auto plain = findFile(base);
     choice.plainExists = plain.has_value();
-    choice.file = findFile(camTexturesDir, "hi_" + base);
+    choice.file = findFile("hi_" + base);
     if (!choice.file)
         choice.file = plain;
     if (choice.file)
         choice.flip = readFlipFlag(*choice.file);
     return choice;
+}
+
+CamTextureChoice chooseCamTexture(const fs::path& camTexturesDir, std::string_view textureName) {
+    return CamTextureFolder(camTexturesDir).choose(textureName);
 }
 
 void writeCamTextures(const fs::path& dir, const std::vector<std::string>& carTextureNames) {

@@ -61,7 +61,28 @@ struct CamTextureChoice {
     bool plainExists = false;     // base itself exists: the group is drawn white
 };
 
-// File names inside the folder are matched without regard to letter case.
+// The folder's file names, read once, for choosing the textures of one
+// model: a model names many textures, most of which have no "hi_" file, and a
+// name missing from the folder would otherwise cost a scan of it each time.
+// File names are matched without regard to letter case; a name spelled
+// exactly as asked wins over one that differs in case.
+class CamTextureFolder {
+public:
+    explicit CamTextureFolder(fs::path dir);
+    CamTextureChoice choose(std::string_view textureName) const;
+
+private:
+    std::optional<fs::path> findFile(const std::string& name) const;
+
+    struct Entry {
+        std::string name;
+        bool regular = false;
+    };
+    fs::path m_dir;
+    std::vector<Entry> m_entries; // in the folder's order
+};
+
+// The same for one texture.
 CamTextureChoice chooseCamTexture(const fs::path& camTexturesDir, std::string_view textureName);
 
 // Writes the preview's own pictures and one TGA picture per car texture

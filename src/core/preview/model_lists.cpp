@@ -68,11 +68,12 @@ std::vector<ModelTexture> loadModelTextures(const Gp4Model& model, const fs::pat
                                             TextureCache& cache) {
     std::vector<ModelTexture> out;
     out.reserve(model.textureNames.size());
+    const CamTextureFolder folder(camTexturesDir);
     for (const std::string& name : model.textureNames) {
         ModelTexture texture;
         CamTextureChoice choice;
         try {
-            choice = chooseCamTexture(camTexturesDir, name);
+            choice = folder.choose(name);
         } catch (const FileError&) {
             // The file cannot be read for its end: the cache reports it.
             choice.file = camTexturesDir / camTextureBaseName(name);

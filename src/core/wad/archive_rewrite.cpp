@@ -1,6 +1,7 @@
 #include "wad/archive_rewrite.h"
 
 #include "io/byte_reader.h"
+#include "io/kernel_copy.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,29 +27,48 @@ Bytes directoryBytes(const std::vector<PlannedEntry>& plan) {
     return out;
 }
 
-// Copies every entry's data from the old archive into the new one.
+// Copies every entry's data from the old archive into the new one, in chunks
+// of the seam's size: inside the kernel where it takes the copy, else through
+// one buffer.
 void copyEntries(std::FILE* from, std::FILE* to, const std::vector<PlannedEntry>& plan,
                  const std::string& file, const RewriteSeam& seam) {
-    Bytes buffer(std::max<std::size_t>(seam.chunkSize, 1));
+    const std::size_t chunk = std::max<std::size_t>(seam.chunkSize, 1);
+    Bytes buffer; // only once the kernel refuses
+    bool inKernel = seam.kernelCopy;
     std::uint64_t written = 0;
     for (const PlannedEntry& e : plan) {
-        if (e.size == 0)
-            continue;
-        if (!seekTo(from, e.source) || !seekTo(to, e.offset))
-            throw FileError(file, e.source, "cannot seek: " + systemReason());
-        std::uint64_t left = e.size;
-        while (left > 0) {
-            std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
-            if (std::fread(buffer.data(), 1, n, from) != n)
-                throw FileError(file, e.source + (e.size - left),
-                                "read failed while copying entry data (the file changed or "
-                                "cannot be read)");
+        bool positioned = false; // the streams stand where the buffered copy goes on
+        std::uint64_t done = 0;
+        while (done < e.size) {
+            const std::size_t n =
+                static_cast<std::size_t>(std::min<std::uint64_t>(e.size - done, chunk));
             if (seam.beforeChunk)
                 seam.beforeChunk(written);
-            if (std::fwrite(buffer.data(), 1, n, to) != n)
-                throw FileError(file, "write failed: " + systemReason());
-            left -= n;
-            written += n;
+            std::uint64_t copied = 0;
+            if (inKernel) {
+                const auto r = kernelCopy(from, e.source + done, to, e.offset + done, n, file);
+                inKernel = r.has_value();
+                copied = r.value_or(0);
+                if (inKernel && copied == 0)
+                    throw FileError(file, e.source + done,
+                                    "read failed while copying entry data (the file changed or "
+                                    "cannot be read)");
+            }
+            if (!inKernel) {
+                if (!positioned && (!seekTo(from, e.source + done) || !seekTo(to, e.offset + done)))
+                    throw FileError(file, e.source + done, "cannot seek: " + systemReason());
+                positioned = true;
+                buffer.resize(chunk);
+                if (std::fread(buffer.data(), 1, n, from) != n)
+                    throw FileError(file, e.source + done,
+                                    "read failed while copying entry data (the file changed or "
+                                    "cannot be read)");
+                if (std::fwrite(buffer.data(), 1, n, to) != n)
+                    throw FileError(file, "write failed: " + systemReason());
+                copied = n;
+            }
+            done += copied;
+            written += copied;
         }
     }
 }

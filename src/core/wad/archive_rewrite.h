@@ -23,6 +23,8 @@ struct PlannedEntry {
 struct RewriteSeam {
     std::size_t chunkSize = std::size_t{1} << 20;
     std::function<void(std::uint64_t written)> beforeChunk;
+    // Off: every chunk goes through the buffer, as where the kernel refuses.
+    bool kernelCopy = true;
 };
 
 // Throws FileError, writing nothing, unless every planned entry lies after the
