@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <set>
 
 using namespace pitwright;
 using namespace pitwright::test;
@@ -301,7 +302,13 @@ TEST_F(DemoGame, GameFileNamesIgnoreLetterCase) {
     EXPECT_EQ(editor.set.drivers[0].DN, Defaults::DriverNames[0]);
     editor.set.drivers[0].DN = "renamed";
     ASSERT_TRUE(ExportClick(editor));
-    EXPECT_FALSE(fs::exists(dir / "f1gstate.sav"));
+    // Written under its own name, never beside it under another case (the
+    // names are listed: a file system may ignore case itself).
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.insert(entry.path().filename().string());
+    EXPECT_TRUE(names.count("F1GSTATE.SAV"));
+    EXPECT_FALSE(names.count("f1gstate.sav"));
     ASSERT_EQ(Import(editor), ImportResult::Done);
     EXPECT_EQ(editor.set.drivers[0].DN, "renamed");
 }

@@ -1,4 +1,5 @@
 #include "game/team_images.h"
+#include "io/platform.h"
 
 #include "app/text.h"
 
@@ -113,8 +114,8 @@ bool SwapGPIs(const fs::path& gameImagesFolder, TeamImages& images, UserDialogs&
             try {
                 Swapfiles(a, b, temp, replace);
             } catch (const FileError& e) {
-                failures.push_back(a.filename().string() + " and " + b.filename().string() + ": " +
-                                   e.what());
+                failures.push_back(pathToUtf8(a.filename()) + " and " + pathToUtf8(b.filename()) +
+                                   ": " + e.what());
             }
         }
     }
@@ -198,7 +199,7 @@ bool ChangeImagesPath1Click(SettingsStore& settings, const GameInstallation& ins
     FileDialogRequest request;
     request.title = "Choose one of the gpi of the new folder";
     request.filter = "GP4 Image file (*.gpi)|*.gpi";
-    request.startFolder = gpiFolder(settings, installation).string();
+    request.startFolder = pathToUtf8(gpiFolder(settings, installation));
     auto choice = dialogs.chooseOpenFile(request);
     if (!choice || choice->path.empty())
         return false;

@@ -1,6 +1,7 @@
 #include "wad/archive_rewrite.h"
 
 #include "io/byte_reader.h"
+#include "io/platform.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -96,7 +97,7 @@ void rewriteArchive(const fs::path& path, const std::vector<PlannedEntry>& plan,
         target = path;
     const std::string file = displayName(path);
 
-    FileCloser source{std::fopen(target.string().c_str(), "rb")};
+    FileCloser source{platform::openFile(target, "rb")};
     if (!source.f)
         throw FileError(file, "cannot be opened: " + systemReason() + "; nothing was written");
 
@@ -107,6 +108,9 @@ void rewriteArchive(const fs::path& path, const std::vector<PlannedEntry>& plan,
         if (std::fwrite(head.data(), 1, head.size(), out.f) != head.size())
             throw FileError(file, "write failed: " + systemReason());
         copyEntries(source.f, out.f, plan, file, seam);
+        // Windows replaces no file that is still open, even by this process.
+        std::fclose(source.f);
+        source.f = nullptr;
         replaceWithTemp(out, temp, target);
     } catch (const FileError& e) {
         discardTemp(out, temp);
