@@ -295,8 +295,14 @@ TEST_F(DemoGame, ShortExecutableRefusesApplyBeforeAnyWrite) {
 
 TEST_F(DemoGame, GameFileNamesIgnoreLetterCase) {
     makeGame(102);
-    fs::rename(exe(), dir / "gp4.EXE");
-    fs::rename(state(), dir / "F1GSTATE.SAV");
+    // Through another name: a file system that ignores case may keep a
+    // name that changes only its case.
+    auto renameTo = [&](const fs::path& from, const char* name) {
+        fs::rename(from, dir / "renaming");
+        fs::rename(dir / "renaming", dir / name);
+    };
+    renameTo(exe(), "gp4.EXE");
+    renameTo(state(), "F1GSTATE.SAV");
     ASSERT_EQ(Import(editor), ImportResult::Done);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(editor.set.drivers[0].DN, Defaults::DriverNames[0]);

@@ -19,7 +19,7 @@ using pitwright::test::TempDir;
 TEST(Platform, NamesBeyondAsciiReachTheFileSystemWhole) {
     TempDir dir;
     const std::string folderName = "Gr\xc3\xa9 \xe2\x82\xac \xe6\x97\xa5";
-    const fs::path folder = dir / pathFromUtf8(folderName);
+    const fs::path folder = dir.path() / pathFromUtf8(folderName);
     fs::create_directories(folder);
     EXPECT_EQ(pathToUtf8(folder.filename()), folderName);
 
@@ -44,7 +44,7 @@ TEST(Platform, NamesBeyondAsciiReachTheFileSystemWhole) {
 
 TEST(Platform, ExclusiveCreationNeverOpensAnExistingFile) {
     TempDir dir;
-    const fs::path file = dir / "f\xc3\xa9.tmp";
+    const fs::path file = dir.path() / pathFromUtf8("f\xc3\xa9.tmp");
     std::FILE* f = platform::createNewFile(file);
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(std::fwrite("abc", 1, 3, f), 3u);

@@ -274,18 +274,21 @@ std::optional<fs::path> findNoCase(const fs::path& dir, const std::string& name)
         std::string want = pathToUtf8(part);
         if (want.empty() || want == "/")
             continue;
+        // The entry's own name, also where the file system ignores case
+        // itself: a file is then replaced and reported under the name it has.
         std::error_code ec;
-        if (fs::exists(current / part, ec)) {
-            current /= part;
-            continue;
-        }
         std::optional<fs::path> found;
         for (fs::directory_iterator it(current, ec), end; !ec && it != end; it.increment(ec)) {
-            if (equalsNoCase(pathToUtf8(it->path().filename()), want)) {
+            const std::string have = pathToUtf8(it->path().filename());
+            if (have == want) {
                 found = it->path();
                 break;
             }
+            if (!found && equalsNoCase(have, want))
+                found = it->path();
         }
+        if (!found && fs::exists(current / part, ec))
+            found = current / part; // in a folder that cannot be listed
         if (!found)
             return std::nullopt;
         current = *found;
