@@ -456,14 +456,20 @@ private slots:
         QCOMPARE(s.window.size(), QSize(780, 560));
         auto* pages = s.find<QTabWidget>("Onglets");
 #ifdef Q_OS_WIN
-        // Windows' own style frames the page control a few pixels wider; the
-        // pages still fit without scrolling, as checked below.
-        QVERIFY2(pages->width() >= 340 && pages->width() <= 344,
-                 qPrintable(QString::number(pages->width())));
+        // Windows' own style draws wider frames: the page control takes up
+        // to 4 pixels more and the preview that much less (a known
+        // shortfall). The pages still fit without scrolling, checked below.
+        const QSize preview = s.find<QWidget>("PanelGL")->size();
+        QVERIFY2(pages->width() >= 340 && pages->width() <= 344 && preview.width() >= 422 &&
+                     preview.height() >= 315,
+                 qPrintable(QStringLiteral("pages %1, preview %2x%3")
+                                .arg(pages->width())
+                                .arg(preview.width())
+                                .arg(preview.height())));
 #else
         QCOMPARE(pages->width(), 340);
-#endif
         QCOMPARE(s.find<QWidget>("PanelGL")->size(), QSize(426, 319));
+#endif
 
         QTabBar* tabs = pages->tabBar();
         for (int i = 0; i < tabs->count(); ++i)
