@@ -2,6 +2,7 @@
 # of Windows itself: the imports of each .exe and plugin, read with
 # objdump -p, then the imports of those DLLs in turn.
 # Set by the caller: PITWRIGHT_OBJDUMP, PITWRIGHT_DLL_DIRS, PITWRIGHT_INSTALL_DIR.
+cmake_policy(SET CMP0057 NEW)
 file(GLOB_RECURSE _pending ${PITWRIGHT_INSTALL_DIR}/*.exe ${PITWRIGHT_INSTALL_DIR}/*.dll)
 set(_done)
 while(_pending)
