@@ -79,7 +79,7 @@ bool slotOverlay(const std::string& text, Editor& editor) {
                               [&](const std::string& c) { return equalsNoCase(c, name); });
     if (found == list.end())
         throw ChangesError("--slot: \"" + name + "\" is not a carshape of the cars wad");
-    LMDSlot9Change(editor.set, editor.slots, team, *found);
+    chooseCarshape(editor.set, editor.slots, team, *found);
     return true;
 }
 
@@ -194,8 +194,8 @@ bool runCoreOverlay(const Overlay& o, Editor& editor) {
     }
     if (o.option == "--swap-teams" || o.option == "--copy-team") {
         auto [a, b] = pairArg(o.value, kTeamCount, o.option);
-        return LMDApplyClick(editor.set, editor.slots, editor.images,
-                             o.option == "--copy-team" ? TeamOp::Copy : TeamOp::Swap, a, b);
+        return applyTeamOperation(editor.set, editor.slots, editor.images,
+                                  o.option == "--copy-team" ? TeamOp::Copy : TeamOp::Swap, a, b);
     }
     if (o.option == "--swap-drivers") {
         auto [a, b] = pairArg(o.value, kDriverCount, o.option);
@@ -212,12 +212,12 @@ bool runCoreOverlay(const Overlay& o, Editor& editor) {
     }
     if (o.option == "--swap-images") {
         auto [a, b] = pairArg(o.value, kTeamCount, o.option);
-        LMDButton11Click(editor.images, a, b);
+        swapTeamImages(editor.images, a, b);
         return true;
     }
     if (o.option == "--swap-portraits") {
         auto [a, b] = pairArg(o.value, kDriverCount, o.option);
-        LMDButton12Click(editor.images, a, b);
+        swapDriverImages(editor.images, a, b);
         return true;
     }
     throw ChangesError("unknown overlay " + o.option);

@@ -242,9 +242,9 @@ void applyImageSwaps(TeamImages& images, const Json& v, const std::string& where
                        a < kDriverSwapBase + kDriverCount && b < kDriverSwapBase + kDriverCount;
         bool teams = a >= 0 && b >= 0 && a < kTeamCount && b < kTeamCount;
         if (drivers)
-            LMDButton12Click(images, a - kDriverSwapBase, b - kDriverSwapBase);
+            swapDriverImages(images, a - kDriverSwapBase, b - kDriverSwapBase);
         else if (teams)
-            LMDButton11Click(images, a, b);
+            swapTeamImages(images, a, b);
         else
             refuse(p, "a pair is two teams (0..10) or two drivers given as 20..41");
     }

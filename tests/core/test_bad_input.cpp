@@ -90,7 +90,7 @@ TEST_P(BadInput, GameFileIsReportedAndARefusedApplyChangesNothing) {
 
     Import(editor);
     if (picture)
-        LMDButton11Click(editor.images, 0, 1);
+        swapTeamImages(editor.images, 0, 1);
     const bool applied = ExportClick(editor);
     const std::string name = fs::path(c.file).filename().string();
     EXPECT_TRUE(anyNames(dialogs.messages, name)) << "no message names " << name;

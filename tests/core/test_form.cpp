@@ -53,7 +53,7 @@ TEST_F(FormTest, ImportFillsTheFieldsAndSelectsTheCockpitAndTeamZero) {
     ASSERT_TRUE(cameraField(editor.set, 25, v));
     EXPECT_EQ(form.text("LMDEdit25"), std::to_string(v));
     EXPECT_EQ(form.text("LMDTN3"), editor.set.teams[3].TN);
-    EXPECT_EQ(form.text("Panel49"), Mister(editor.set.teams[3].TN));
+    EXPECT_EQ(form.text("Panel49"), titleCase(editor.set.teams[3].TN));
     EXPECT_FALSE(form.field("PanelAC23").enabled);
     EXPECT_FALSE(form.field("LMDEdit103").enabled);
     EXPECT_EQ(form.status(), "Import Done");

@@ -244,7 +244,7 @@ void PagesTest::teamFileSavedWithASelectionLoadsIntoAFreshGame() {
     QVERIFY(dialog.box(QStringLiteral("CB32"))->isChecked());
     QVERIFY(!dialog.box(QStringLiteral("CBA31"))->isChecked());
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("Label4"))->text().toStdString(),
-             Mister(a.editor.set.teams[3].TN));
+             titleCase(a.editor.set.teams[3].TN));
 
     const fs::path file = folder("helmet.car");
     a.answerFile(file);

@@ -78,6 +78,29 @@ std::optional<long long> tempFileOwner(const std::string& name) {
 
 } // namespace
 
+bool isTempNameFor(const std::string& name, const std::string& targetName) {
+    const std::string head = "." + targetName + ".pw";
+    return name.size() > head.size() && name.compare(0, head.size(), head) == 0 &&
+           tempFileOwner(name).has_value();
+}
+
+std::string pathToUtf8(const fs::path& path) {
+    try {
+        const std::u8string text = path.u8string();
+        return std::string(text.begin(), text.end());
+    } catch (const std::exception&) {
+        return path.string(); // a name no Unicode text can hold, shown as best it can be
+    }
+}
+
+fs::path pathFromUtf8(const std::string& text) {
+    try {
+        return fs::path(std::u8string(text.begin(), text.end()));
+    } catch (const std::exception&) {
+        return fs::path(text); // not UTF-8: the system's own 8-bit text, as it was given
+    }
+}
+
 LeftoverTemps removeLeftoverTemps(const fs::path& folder) {
     LeftoverTemps removed;
     std::error_code ec;
@@ -186,14 +209,44 @@ void checkWritable(const fs::path& path, std::uint64_t minSize) {
                                                " are needed; nothing was written");
 }
 
-void patchFile(const fs::path& path, const std::vector<Patch>& patches) {
-    FileCloser file{openExisting(path, "r+b", " for writing")};
-    std::uint64_t total = sizeOfOpen(file.f, path);
+namespace {
+
+void checkPatchesInside(const std::vector<Patch>& patches, std::uint64_t total,
+                        const fs::path& file) {
     for (const Patch& p : patches)
         if (p.offset > total || p.bytes.size() > total - p.offset)
-            throw FileError(displayName(path), p.offset,
+            throw FileError(displayName(file), p.offset,
                             "write would pass the end of the file (" + std::to_string(total) +
                                 " bytes); nothing was written");
+}
+
+} // namespace
+
+void applyPatches(Bytes& data, const std::vector<Patch>& patches, const fs::path& file) {
+    checkPatchesInside(patches, data.size(), file);
+    for (const Patch& p : patches)
+        std::copy(p.bytes.begin(), p.bytes.end(),
+                  data.begin() + static_cast<std::ptrdiff_t>(p.offset));
+}
+
+void readInBlocks(const fs::path& path, std::size_t block,
+                  const std::function<void(std::span<const std::uint8_t>)>& take) {
+    FileCloser file{openExisting(path, "rb", "")};
+    std::uint64_t left = sizeOfOpen(file.f, path);
+    std::rewind(file.f);
+    Bytes buffer(std::max<std::size_t>(block, 1));
+    while (left > 0) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
+        if (std::fread(buffer.data(), 1, n, file.f) != n)
+            throw FileError(displayName(path), "read failed: " + systemReason());
+        take(std::span<const std::uint8_t>(buffer.data(), n));
+        left -= n;
+    }
+}
+
+void patchFile(const fs::path& path, const std::vector<Patch>& patches) {
+    FileCloser file{openExisting(path, "r+b", " for writing")};
+    checkPatchesInside(patches, sizeOfOpen(file.f, path), path);
     for (const Patch& p : patches) {
         if (p.bytes.empty())
             continue;
@@ -218,8 +271,8 @@ void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path&
     replaceWithTemp(temp, tempPath, target, target);
 }
 
-void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& target,
-                     const fs::path& permsFrom) {
+void finishTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& target,
+                const fs::path& permsFrom) {
     bool ok = platform::flushToDisk(temp.f);
     ok = std::fclose(temp.f) == 0 && ok;
     temp.f = nullptr;
@@ -232,32 +285,67 @@ void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path&
     const fs::perms perms = fs::status(permsFrom, ec).permissions();
     if (!ec && perms != fs::perms::unknown)
         fs::permissions(tempPath, perms | fs::perms::owner_write, ec);
+}
+
+void renameOver(const fs::path& tempPath, const fs::path& target) {
     std::string reason;
-    if (!platform::replaceByRename(tempPath, target, reason)) {
-        discardTemp(temp, tempPath);
+    if (!platform::replaceByRename(tempPath, target, reason))
         throw FileError(displayName(target), "cannot be replaced: " + reason);
+}
+
+void syncFile(const fs::path& path) {
+    FileCloser file{openExisting(path, "r+b", " for writing")};
+    if (!platform::flushToDisk(file.f))
+        throw FileError(displayName(path), "cannot be written: " + systemReason());
+}
+
+void syncFolder(const fs::path& folder) {
+    platform::syncFolder(folder);
+}
+
+void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& target,
+                     const fs::path& permsFrom) {
+    finishTemp(temp, tempPath, target, permsFrom);
+    try {
+        renameOver(tempPath, target);
+    } catch (const FileError&) {
+        discardTemp(temp, tempPath);
+        throw;
     }
 }
 
-void saveFileAtomically(const fs::path& path, const Bytes& data) {
+fs::path writeTempBeside(const fs::path& target, const Bytes& data, const fs::path& permsFrom) {
     fs::path tempPath;
-    FileCloser temp{createTempBeside(path, tempPath)};
+    FileCloser temp{createTempBeside(target, tempPath)};
     if (!data.empty() && std::fwrite(data.data(), 1, data.size(), temp.f) != data.size()) {
         std::string reason = systemReason();
         discardTemp(temp, tempPath);
-        throw FileError(displayName(path), "cannot be written: " + reason);
+        throw FileError(displayName(target),
+                        "cannot be written: " + reason + "; nothing was written");
     }
-    replaceWithTemp(temp, tempPath, path);
+    finishTemp(temp, tempPath, target, permsFrom);
+    return tempPath;
 }
 
-void copyFileAtomically(const fs::path& from, const fs::path& to) {
+void saveFileAtomically(const fs::path& path, const Bytes& data) {
+    const fs::path tempPath = writeTempBeside(path, data, path);
+    try {
+        renameOver(tempPath, path);
+    } catch (const FileError&) {
+        std::error_code ignored;
+        fs::remove(tempPath, ignored);
+        throw;
+    }
+}
+
+fs::path copyToTempBeside(const fs::path& from, const fs::path& to) {
     FileCloser in{openExisting(from, "rb", "")};
     fs::path tempPath;
     FileCloser temp{createTempBeside(to, tempPath)};
     try {
         if (!platform::copyContents(in.f, temp.f))
             throw FileError(displayName(to), "cannot be written: " + systemReason());
-        replaceWithTemp(temp, tempPath, to, from);
+        finishTemp(temp, tempPath, to, from);
     } catch (const FileError& e) {
         discardTemp(temp, tempPath);
         throw FileError(e.file(), e.problem() + " (a copy of " + displayName(from) +
@@ -265,6 +353,19 @@ void copyFileAtomically(const fs::path& from, const fs::path& to) {
     } catch (...) {
         discardTemp(temp, tempPath);
         throw;
+    }
+    return tempPath;
+}
+
+void copyFileAtomically(const fs::path& from, const fs::path& to) {
+    const fs::path tempPath = copyToTempBeside(from, to);
+    try {
+        renameOver(tempPath, to);
+    } catch (const FileError& e) {
+        std::error_code ignored;
+        fs::remove(tempPath, ignored);
+        throw FileError(e.file(), e.problem() + " (a copy of " + displayName(from) +
+                                      "); it was left as it was");
     }
 }
 

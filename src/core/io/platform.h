@@ -11,14 +11,12 @@
 #include <string_view>
 #include <vector>
 
+// Paths meet UTF-8 text through pathFromUtf8 and pathToUtf8 there.
+#include "io/file_io.h"
+
 namespace pitwright {
 
 namespace fs = std::filesystem;
-
-// Paths and the program's UTF-8 text. Windows' narrow paths are in the ANSI
-// code page, so a path is never built from, or shown as, a plain string.
-fs::path pathFromUtf8(std::string_view text);
-std::string pathToUtf8(const fs::path& path);
 
 namespace platform {
 
@@ -36,6 +34,9 @@ bool flushToDisk(std::FILE* f);
 // Fills out from in, starting at both files' beginnings: by the file
 // system's own means where it has them, else in blocks.
 bool copyContents(std::FILE* in, std::FILE* out);
+
+// Makes the names in folder (a rename into it) reach the disk.
+void syncFolder(const fs::path& folder);
 
 // Renames from over to in one step, the old to replaced whole or not at all.
 // On failure reason says why.

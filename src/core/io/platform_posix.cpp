@@ -88,17 +88,18 @@ bool copyContents(std::FILE* in, std::FILE* out) {
     }
 }
 
-bool replaceByRename(const fs::path& from, const fs::path& to, std::string& reason) {
-    if (::rename(from.c_str(), to.c_str()) == 0) {
-        // The rename itself reaches the disk with its folder.
-        const int dir = ::open(to.parent_path().empty() ? "." : to.parent_path().c_str(),
-                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
-        return true;
+void syncFolder(const fs::path& folder) {
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
     }
+}
+
+bool replaceByRename(const fs::path& from, const fs::path& to, std::string& reason) {
+    if (::rename(from.c_str(), to.c_str()) == 0)
+        return true;
     reason = lastFileError();
     return false;
 }

@@ -125,6 +125,10 @@ bool copyContents(std::FILE* in, std::FILE* out) {
     }
 }
 
+void syncFolder(const fs::path&) {
+    // Renames are written through (below): they are on the disk already.
+}
+
 bool replaceByRename(const fs::path& from, const fs::path& to, std::string& reason) {
     // Write-through: the call returns once the new name is on the disk.
     if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
