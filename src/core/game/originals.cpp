@@ -143,7 +143,7 @@ int restoreOriginals(const SettingsStore& settings, const GameInstallation& inst
         return 0;
     // Every original is checked against its record, and every file for a
     // replacement, before the first one is put back.
-    const fs::path gameFolder = installation.gameFolder;
+    const fs::path gameFolder = pathFromUtf8(installation.gameFolder);
     const Manifest rows = readManifest(gameFolder);
     std::vector<std::string> problems;
     for (const fs::path& file : files) {
