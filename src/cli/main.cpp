@@ -15,6 +15,7 @@
 #include "editor/form_preview.h"
 #include "game/import_apply.h"
 #include "game/originals.h"
+#include "io/platform.h"
 #include "perf/perf_files.h"
 #include "preview/camtextures.h"
 #include "preview/picture_writer.h"
@@ -108,7 +109,7 @@ int importWithOverlays(Session& s, const CLI::App* cmd) {
 }
 
 Json readChanges(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(pw::pathFromUtf8(path), std::ios::binary);
     if (!in)
         throw pw::cli::ChangesError(path + ": cannot be opened");
     try {
@@ -171,7 +172,8 @@ pw::SaveMasks selectionMasks(const std::optional<std::string>& boxes) {
 
 int exportCommand(Session& s, const CLI::App* cmd, const std::string& out,
                   const std::optional<std::string>& select) {
-    std::string ext = pw::toLowerAscii(pw::fs::path(out).extension().string());
+    const pw::fs::path outPath = pw::pathFromUtf8(out);
+    std::string ext = pw::toLowerAscii(pw::pathToUtf8(outPath.extension()));
     if (select && ext != ".car")
         throw pw::cli::ChangesError("--select: only a team file (.car) carries a selection");
     const pw::SaveMasks masks = selectionMasks(select);
@@ -182,12 +184,12 @@ int exportCommand(Session& s, const CLI::App* cmd, const std::string& out,
     const pw::TeamSet set = pw::withSlotTexts(s.editor.set, s.editor.slots);
     bool ok = false;
     if (ext == ".car")
-        ok = pw::saveTeamFile(out, set, masks, s.dialogs);
+        ok = pw::saveTeamFile(outPath, set, masks, s.dialogs);
     else if (ext == ".cam")
-        ok = pw::saveCameraSetFile(out, set, s.dialogs);
+        ok = pw::saveCameraSetFile(outPath, set, s.dialogs);
     else if (ext == ".txt" || ext == ".g4p")
         ok = pw::savePerformanceFile(
-            out, ext == ".txt" ? pw::PerfFormat::Text : pw::PerfFormat::G4p, set, s.dialogs);
+            outPath, ext == ".txt" ? pw::PerfFormat::Text : pw::PerfFormat::G4p, set, s.dialogs);
     else
         throw pw::cli::ChangesError(out + ": the extension must be .car, .cam, .txt or .g4p");
     return ok ? 0 : 1;
@@ -225,7 +227,7 @@ int picturesCommand(Session& s, const CLI::App* cmd, int team, const std::string
         pw::ImportGPIs(s.settings, s.editor.installation, s.editor.images, team, s.dialogs);
     if (!pictures)
         return 1;
-    pw::fs::create_directories(outDir);
+    pw::fs::create_directories(pw::pathFromUtf8(outDir));
     int missing = 0;
     auto write = [&](const std::optional<pw::Picture>& picture, const char* name) {
         if (!picture) {
@@ -233,7 +235,7 @@ int picturesCommand(Session& s, const CLI::App* cmd, int team, const std::string
             return;
         }
         // BMP rows run bottom first; the pictures are held top first.
-        pw::saveFileAtomically(pw::fs::path(outDir) / name,
+        pw::saveFileAtomically(pw::pathFromUtf8(outDir) / name,
                                pw::encodeBmp(pw::flippedRows(*picture)));
     };
     write(pictures->firstDriver, "first_driver.bmp");
@@ -276,7 +278,7 @@ int deleteCarshape(Session& s, const CLI::App* cmd, const std::string& name) {
 int restoreCommand(Session& s) {
     pw::FindGameInstallation(s.settings, s.editor.installation);
     if (!s.editor.installation.gameFound)
-        throw pw::FileError(s.editor.exePath().string(), "no game was found there");
+        throw pw::FileError(pw::pathToUtf8(s.editor.exePath()), "no game was found there");
     s.dialogs.answerYes = true; // running the command is the confirmation
     int restored = pw::restoreOriginals(s.settings, s.editor.installation, s.dialogs);
     if (restored > 0)
@@ -318,6 +320,8 @@ int pictureCalls(Session& s, int team, int camera, const char* argv0) {
 int main(int argc, char** argv) {
     CLI::App app{"Pitwright command line: the editor's core without a window"};
     app.require_subcommand(1);
+    // A path such as /tmp/game is an argument, never an option, on Windows too.
+    app.allow_windows_style_options(false);
 
     GameOptions dumpOpts;
     auto* dumpCmd = app.add_subcommand("dump", "Import a game and print its set-up as JSON");
@@ -415,7 +419,12 @@ int main(int argc, char** argv) {
                      "Camera: a camera field number (LMDEdit n), 105 Cockpit by default")
         ->check(CLI::Range(0, pw::kCameraFieldCount - 1));
 
-    CLI11_PARSE(app, argc, argv);
+    // Every text, paths included, is UTF-8 from here on.
+    const std::vector<std::string> args = pw::platform::utf8Arguments(argc, argv);
+    std::vector<const char*> argPointers;
+    for (const std::string& a : args)
+        argPointers.push_back(a.c_str());
+    CLI11_PARSE(app, static_cast<int>(argPointers.size()), argPointers.data());
 
     std::unique_ptr<Session> session;
     auto open = [&](const GameOptions& opts) -> Session& {
@@ -443,13 +452,13 @@ int main(int argc, char** argv) {
         if (*restoreCmd)
             return restoreCommand(open(restoreOpts));
         if (*demoCmd) {
-            pw::demo::makeDemoGame(demoDir, build);
+            pw::demo::makeDemoGame(pw::pathFromUtf8(demoDir), build);
             return 0;
         }
         if (*findCmd)
             return pw::cli::findGameCommand(pw::fileNamePart(findExe), findJson);
         if (*camCmd) {
-            pw::demo::writeDemoCamTextures(camDir);
+            pw::demo::writeDemoCamTextures(pw::pathFromUtf8(camDir));
             return 0;
         }
         return 1;

@@ -38,9 +38,27 @@ const QColor kInvalidBase(255, 205, 205);
 
 } // namespace
 
+namespace {
+
+// Whether text in f sits in a line of its own height. A field centres its
+// text by the glyphs' box: a math or symbol face that stands in for a
+// missing one (Wine without its own fonts picks one for "MS Shell Dlg")
+// has boxes several lines tall, and the text lands outside every field.
+bool fitsItsLine(const QFont& f) {
+    const QFontMetrics fm(f);
+    return fm.boundingRect(QStringLiteral("-0123456789 Ag")).height() <= 2 * fm.height();
+}
+
+} // namespace
+
 QFont layoutFont(const QFont& themeFont) {
     QFont f = themeFont;
     f.setPointSizeF(8);
+    for (const char* face : {"Tahoma", "Segoe UI", "DejaVu Sans", "Liberation Sans", "Arial"}) {
+        if (fitsItsLine(f))
+            break;
+        f.setFamily(QString::fromLatin1(face));
+    }
     // The layout's widths fit digits about 0.6 em wide; a wider face is made
     // that much smaller (never below 7 points).
     const qreal em = QFontInfo(f).pixelSize();

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+// Windows' gl.h stops at OpenGL 1.1; the 1.2 lighting constants are here.
+#include <GL/glext.h>
 
 #include <cstdio>
 

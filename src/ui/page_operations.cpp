@@ -9,6 +9,7 @@
 
 #include "app/installation.h"
 #include "editor/page_commands.h"
+#include "io/platform.h"
 #include "perf/perf_calc.h"
 
 #include <QAction>
@@ -179,8 +180,9 @@ void PageOperations::showCalculator() {
 void PageOperations::showPictures(bool force) {
     const Editor& e = m_form.editor();
     const int team = m_form.previewedTeam();
-    std::string key = std::to_string(team) + '|' + gpiFolder(e.settings, e.installation).string() +
-                      '|' + m_form.status() + '|';
+    std::string key = std::to_string(team) + '|' +
+                      pathToUtf8(gpiFolder(e.settings, e.installation)) + '|' + m_form.status() +
+                      '|';
     for (int name : e.images.names)
         key += std::to_string(name) + ',';
     const auto captions = driverImageCaptions(e.set, team);

@@ -5,6 +5,7 @@
 
 #include "app/program_folder.h"
 #include "editor/form_preview.h"
+#include "io/platform.h"
 #include "preview/camtextures.h"
 
 #include <GL/gl.h>
@@ -21,7 +22,7 @@ namespace {
 
 fs::path camTexturesOf(const Editor& editor) {
     const std::string& folder = editor.installation.programFolder;
-    return camTexturesFolder(folder.empty() ? programFolder(nullptr) : fs::path(folder));
+    return camTexturesFolder(folder.empty() ? programFolder(nullptr) : pathFromUtf8(folder));
 }
 
 // Platforms without a display offer no OpenGL widget: the preview is left

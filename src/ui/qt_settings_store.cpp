@@ -15,11 +15,14 @@ QString key(SettingsPlace place, const std::string& name) {
 }
 
 #ifdef Q_OS_WIN
-// HKEY_LOCAL_MACHINE\Software\Infogrames\Grand Prix 4\1.00\Install Dir
+// HKEY_LOCAL_MACHINE\Software\Infogrames\Grand Prix 4\1.00\Install Dir in the
+// registry's 32-bit view, where the game's 32-bit installer keeps it (under
+// Wow6432Node on a 64-bit Windows), read and written there by this 64-bit
+// program too.
 std::unique_ptr<QSettings> openInstallRecord() {
     return std::make_unique<QSettings>(
         QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Infogrames\\Grand Prix 4\\1.00\\Install Dir"),
-        QSettings::NativeFormat);
+        QSettings::Registry32Format);
 }
 const QString kInstallValue = QStringLiteral("Directory");
 #else

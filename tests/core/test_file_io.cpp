@@ -47,6 +47,9 @@ void rewriteUnchanged(const fs::path& path) {
 // Both whole-file replaces end alike: the new file keeps the old one's
 // permissions and gains only the owner's write.
 TEST(FileIo, ReplacingAFileKeepsItsPermissions) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files carry a read-only mark, not owner, group and other permissions";
+#endif
     using P = fs::perms;
     TempDir dir;
     const fs::path file = dir / "team.car";

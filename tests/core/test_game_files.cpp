@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <set>
 
 using namespace pitwright;
 using namespace pitwright::test;
@@ -294,14 +295,26 @@ TEST_F(DemoGame, ShortExecutableRefusesApplyBeforeAnyWrite) {
 
 TEST_F(DemoGame, GameFileNamesIgnoreLetterCase) {
     makeGame(102);
-    fs::rename(exe(), dir / "gp4.EXE");
-    fs::rename(state(), dir / "F1GSTATE.SAV");
+    // Through another name: a file system that ignores case may keep a
+    // name that changes only its case.
+    auto renameTo = [&](const fs::path& from, const char* name) {
+        fs::rename(from, dir / "renaming");
+        fs::rename(dir / "renaming", dir / name);
+    };
+    renameTo(exe(), "gp4.EXE");
+    renameTo(state(), "F1GSTATE.SAV");
     ASSERT_EQ(Import(editor), ImportResult::Done);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(editor.set.drivers[0].DN, Defaults::DriverNames[0]);
     editor.set.drivers[0].DN = "renamed";
     ASSERT_TRUE(ExportClick(editor));
-    EXPECT_FALSE(fs::exists(dir / "f1gstate.sav"));
+    // Written under its own name, never beside it under another case (the
+    // names are listed: a file system may ignore case itself).
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.insert(entry.path().filename().string());
+    EXPECT_TRUE(names.count("F1GSTATE.SAV"));
+    EXPECT_FALSE(names.count("f1gstate.sav"));
     ASSERT_EQ(Import(editor), ImportResult::Done);
     EXPECT_EQ(editor.set.drivers[0].DN, "renamed");
 }

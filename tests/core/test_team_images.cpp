@@ -259,7 +259,7 @@ TEST_F(TeamImagesTest, TheDisplayFolderIsGpiPathWhileSwapsUseTheGameFolder) {
     ASSERT_TRUE(ChangeImagesPath1Click(settings, installation, dialogs));
     EXPECT_EQ(dialogs.fileRequests.back().title, "Choose one of the gpi of the new folder");
     EXPECT_EQ(dialogs.fileRequests.back().startFolder, images.string());
-    EXPECT_EQ(settings.string(SettingsPlace::Key, "GpiPath", ""), otherImages.string() + "/");
+    EXPECT_EQ(settings.string(SettingsPlace::Key, "GpiPath", ""), (otherImages / "").string());
 
     auto pictures = ImportGPIs(settings, installation, state, 0, dialogs);
     ASSERT_TRUE(pictures && pictures->firstDriver);

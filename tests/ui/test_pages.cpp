@@ -327,7 +327,9 @@ void PagesTest::pictureSwapFollowsOnThePageAndLandsInTheFiles() {
     fs::create_directories(other);
     for (const auto& entry : fs::directory_iterator(s.images()))
         fs::copy_file(entry.path(), other / entry.path().filename());
-    fs::copy_file(s.images() / "63.gpi", other / "33.gpi", fs::copy_options::overwrite_existing);
+    // Replaced through the program's own copy: the C++ library's copy_file
+    // cannot overwrite on Windows.
+    copyFileAtomically(s.images() / "63.gpi", other / "33.gpi");
     s.answerFile(other / "33.gpi");
     s.trigger("ChangeImagesPath1");
     QCOMPARE(shown(portrait),

@@ -1,4 +1,5 @@
 #include "app/installation.h"
+#include "io/platform.h"
 
 #include "app/text.h"
 #include "app/wine_prefixes.h"
@@ -25,7 +26,7 @@ void FindGameInstallation(const SettingsStore& settings, GameInstallation& inst)
     auto directory = settings.readInstallDir();
     if (directory) {
         std::string folder = withoutTrailingSeparators(*directory);
-        auto found = name.empty() ? std::nullopt : findNoCase(folder, name);
+        auto found = name.empty() ? std::nullopt : findNoCase(pathFromUtf8(folder), name);
         if (found && isExistingFile(*found)) {
             inst.gameFound = true;
             inst.gameFolder = folder;
@@ -37,7 +38,7 @@ void FindGameInstallation(const SettingsStore& settings, GameInstallation& inst)
     // chooses a path.
     if (auto wine = name.empty() ? std::nullopt : findWineGame(settings.winePrefixes(), name)) {
         inst.gameFound = true;
-        inst.gameFolder = wine->folder.string();
+        inst.gameFolder = pathToUtf8(wine->folder);
         return;
     }
     if (directory)
@@ -50,12 +51,12 @@ bool ChooseGP4Path(SettingsStore& settings, UserDialogs& dialogs, GameInstallati
     request.title = "Choose GP4 Path";
     request.filter = "GP4.exe|*.exe";
     std::error_code ec;
-    request.startFolder = inst.gameFound ? inst.gameFolder : fs::current_path(ec).string();
+    request.startFolder = inst.gameFound ? inst.gameFolder : pathToUtf8(fs::current_path(ec));
     request.proposedName = settings.string(SettingsPlace::Key, "GP4Path", "GP4.exe");
     fs::path remembered = fs::current_path(ec);
 
     auto choice = dialogs.chooseOpenFile(request);
-    if (choice && !choice->path.empty() && isExistingFile(choice->path)) {
+    if (choice && !choice->path.empty() && isExistingFile(pathFromUtf8(choice->path))) {
         settings.writeString(SettingsPlace::Key, "GP4Path", choice->path);
         settings.writeInstallDir(withoutTrailingSeparators(folderPart(choice->path)));
         if (!remembered.empty())
@@ -72,32 +73,32 @@ bool ChooseGP4Path(SettingsStore& settings, UserDialogs& dialogs, GameInstallati
 
 fs::path gp4ExePath(const SettingsStore& settings, const GameInstallation& inst) {
     if (auto path = settings.readString(SettingsPlace::Key, "GP4Path"))
-        return *path;
-    return resolveNoCase(inst.gameFolder, "GP4.exe");
+        return pathFromUtf8(*path);
+    return resolveNoCase(pathFromUtf8(inst.gameFolder), "GP4.exe");
 }
 
 fs::path carsWadPath(const SettingsStore& settings, const GameInstallation& inst) {
     if (auto path = settings.readString(SettingsPlace::Key, "CarsWadPath"))
-        return *path;
-    return resolveNoCase(inst.gameFolder, "cars.wad");
+        return pathFromUtf8(*path);
+    return resolveNoCase(pathFromUtf8(inst.gameFolder), "cars.wad");
 }
 
 fs::path gpiFolder(const SettingsStore& settings, const GameInstallation& inst) {
     if (auto path = settings.readString(SettingsPlace::Key, "GpiPath"))
-        return *path;
+        return pathFromUtf8(*path);
     return gameImagesFolder(inst);
 }
 
 fs::path gameImagesFolder(const GameInstallation& inst) {
-    return resolveNoCase(inst.gameFolder, "MenuData/PC/GP2001/images");
+    return resolveNoCase(pathFromUtf8(inst.gameFolder), "MenuData/PC/GP2001/images");
 }
 
 fs::path stateFilePath(const GameInstallation& inst) {
-    return resolveNoCase(inst.gameFolder, kStateFileName);
+    return resolveNoCase(pathFromUtf8(inst.gameFolder), kStateFileName);
 }
 
 std::optional<fs::path> findStateFile(const GameInstallation& inst) {
-    return findNoCase(inst.gameFolder, kStateFileName);
+    return findNoCase(pathFromUtf8(inst.gameFolder), kStateFileName);
 }
 
 } // namespace pitwright

@@ -1,4 +1,5 @@
 #include "app/settings_store.h"
+#include "io/platform.h"
 
 #include <filesystem>
 
@@ -6,7 +7,7 @@ namespace pitwright {
 
 std::string defaultTeamPath() {
     std::error_code ec;
-    std::string cwd = std::filesystem::current_path(ec).string();
+    std::string cwd = pathToUtf8(std::filesystem::current_path(ec));
     return cwd + static_cast<char>(std::filesystem::path::preferred_separator);
 }
 

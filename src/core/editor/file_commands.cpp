@@ -1,4 +1,5 @@
 #include "editor/file_commands.h"
+#include "io/platform.h"
 
 #include "game/import_apply.h"
 #include "perf/perf_files.h"
@@ -37,15 +38,15 @@ bool SavePerformanceFile(Editor& editor, const std::string& currentFolder) {
 
 DropResult loadDroppedFile(Editor& editor, const fs::path& path) {
     DropResult result;
-    const std::string name = path.filename().string();
+    const std::string name = pathToUtf8(path.filename());
     if (teamFileKind(name) != TeamFileKind::Other) {
         result.kind = DroppedFileKind::Team;
-        editor.settings.writeString(SettingsPlace::Program, "LoadTeamPath", path.string());
+        editor.settings.writeString(SettingsPlace::Program, "LoadTeamPath", pathToUtf8(path));
         result.team = afterTeamFileLoad(editor, loadTeamFileAt(path, editor.set, editor.dialogs));
         result.loaded = result.team.loaded;
     } else if (perfFileFormat(name) != PerfFormat::Unknown) {
         result.kind = DroppedFileKind::Performance;
-        editor.settings.writeString(SettingsPlace::Program, "LoadPerfsPath", path.string());
+        editor.settings.writeString(SettingsPlace::Program, "LoadPerfsPath", pathToUtf8(path));
         result.loaded = loadPerformanceFileAt(path, editor.set, editor.drivers, editor.perfList,
                                               editor.dialogs);
     } else {

@@ -1,4 +1,5 @@
 #include "editor/page_commands.h"
+#include "io/platform.h"
 
 #include "editor/form_impl.h"
 #include "perf/driver_ops.h"
@@ -198,7 +199,8 @@ bool savePerformanceFileClick(Form& form, const std::string& currentFolder) {
 DropResult dropFile(Form& form, const fs::path& path) {
     DropResult result;
     form.bulk(
-        "Load " + path.filename().string(), [&] { result = loadDroppedFile(form.editor(), path); },
+        "Load " + pathToUtf8(path.filename()),
+        [&] { result = loadDroppedFile(form.editor(), path); },
         [&] {
             if (result.kind == DroppedFileKind::Team && result.loaded)
                 reselectTeam(form, 0);

@@ -81,7 +81,7 @@ void collectTyrePositions(Editor& editor) {
 // Temporary files of ours that a run ended by a kill or a power loss left
 // in a folder Apply All writes into.
 void removeGameLeftovers(const Editor& editor, UserDialogs& dialogs) {
-    std::set<fs::path> folders = {fs::path(editor.installation.gameFolder),
+    std::set<fs::path> folders = {pathFromUtf8(editor.installation.gameFolder),
                                   gameImagesFolder(editor.installation),
                                   editor.exePath().parent_path(), editor.wadPath().parent_path()};
     for (const fs::path& folder : folders) {
@@ -217,9 +217,9 @@ bool runApplySteps(Editor& editor) {
     ApplyWork work = planApply(editor, stateFound);
     const std::vector<fs::path> targets = work.targets(editor);
     checkReplaceable(targets);
-    keepOriginals(editor.settings, editor.installation.gameFolder, targets);
+    keepOriginals(editor.settings, pathFromUtf8(editor.installation.gameFolder), targets);
 
-    FileTransaction tx(editor.installation.gameFolder, editor.applySeam);
+    FileTransaction tx(pathFromUtf8(editor.installation.gameFolder), editor.applySeam);
     if (work.exe)
         tx.stageBytes(editor.exePath(), *work.exe);
     work.exe.reset();
@@ -268,7 +268,8 @@ ImportResult Import(Editor& editor) {
     try {
         // Before anything is read: a run that was cut off while replacing
         // the game's files is finished, or its prepared files removed.
-        if (auto report = finishInterruptedReplacements(editor.installation.gameFolder))
+        if (auto report =
+                finishInterruptedReplacements(pathFromUtf8(editor.installation.gameFolder)))
             editor.dialogs.showMessage(*report);
         removeGameLeftovers(editor, editor.dialogs);
         runImportSteps(editor);

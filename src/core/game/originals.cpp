@@ -83,7 +83,7 @@ void keepOriginals(const SettingsStore& settings, const fs::path& gameFolder,
         const fs::file_status status = fs::symlink_status(original, ec);
         if (fs::exists(status) && !fs::is_regular_file(status))
             throw FileError(displayName(file),
-                            "its original cannot be kept: " + original.filename().string() +
+                            "its original cannot be kept: " + pathToUtf8(original.filename()) +
                                 " is in the way and is not a file; nothing was written");
         toKeep.push_back(file);
     }
@@ -143,7 +143,7 @@ int restoreOriginals(const SettingsStore& settings, const GameInstallation& inst
         return 0;
     // Every original is checked against its record, and every file for a
     // replacement, before the first one is put back.
-    const fs::path gameFolder = installation.gameFolder;
+    const fs::path gameFolder = pathFromUtf8(installation.gameFolder);
     const Manifest rows = readManifest(gameFolder);
     std::vector<std::string> problems;
     for (const fs::path& file : files) {

@@ -156,7 +156,7 @@ bool ChangeImagesPath1Click(SettingsStore& settings, const GameInstallation& ins
     FileDialogRequest request;
     request.title = "Choose one of the gpi of the new folder";
     request.filter = "GP4 Image file (*.gpi)|*.gpi";
-    request.startFolder = gpiFolder(settings, installation).string();
+    request.startFolder = pathToUtf8(gpiFolder(settings, installation));
     auto choice = dialogs.chooseOpenFile(request);
     if (!choice || choice->path.empty())
         return false;

@@ -1,39 +1,21 @@
 #include "io/file_io.h"
 
 #include "io/ascii_case.h"
+#include "io/platform.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <limits>
 #include <random>
 #include <string_view>
-
-#ifdef _WIN32
-#include <io.h>
-#include <process.h>
-#else
-#include <csignal>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <unistd.h>
-#endif
-#ifdef __linux__
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#endif
 
 namespace pitwright {
 
 std::string displayName(const fs::path& path) {
-    return path.string();
+    return pathToUtf8(path);
 }
 
 std::string systemReason() {
-    return std::strerror(errno);
+    return platform::lastFileError();
 }
 
 namespace {
@@ -44,7 +26,7 @@ std::FILE* openExisting(const fs::path& path, const char* mode, const char* purp
     std::error_code ec;
     if (fs::exists(path, ec) && !fs::is_regular_file(path, ec))
         throw FileError(displayName(path), "is not a file; nothing was read or written");
-    std::FILE* f = std::fopen(path.string().c_str(), mode);
+    std::FILE* f = platform::openFile(path, mode);
     if (!f)
         throw FileError(displayName(path),
                         std::string("cannot be opened") + purpose + ": " + systemReason());
@@ -52,13 +34,8 @@ std::FILE* openExisting(const fs::path& path, const char* mode, const char* purp
 }
 
 std::uint64_t sizeOfOpen(std::FILE* f, const fs::path& path) {
-#ifdef _WIN32
-    const bool atEnd = ::_fseeki64(f, 0, SEEK_END) == 0;
-    const long long end = atEnd ? ::_ftelli64(f) : -1;
-#else
-    const bool atEnd = ::fseeko(f, 0, SEEK_END) == 0;
-    const long long end = atEnd ? static_cast<long long>(::ftello(f)) : -1;
-#endif
+    const bool atEnd = std::fseek(f, 0, SEEK_END) == 0;
+    const long long end = atEnd ? platform::tellPosition(f) : -1;
     if (end < 0)
         throw FileError(displayName(path), "cannot tell the size: " + systemReason());
     return static_cast<std::uint64_t>(end);
@@ -67,42 +44,14 @@ std::uint64_t sizeOfOpen(std::FILE* f, const fs::path& path) {
 } // namespace
 
 bool seekTo(std::FILE* f, std::uint64_t pos) {
-#ifdef _WIN32
-    return ::_fseeki64(f, static_cast<__int64>(pos), SEEK_SET) == 0;
-#else
-    return ::fseeko(f, static_cast<off_t>(pos), SEEK_SET) == 0;
-#endif
+    return platform::seekTo(f, pos);
 }
 
 bool syncToDisk(std::FILE* f) {
-#ifdef _WIN32
-    return ::_commit(::_fileno(f)) == 0;
-#else
-    return ::fsync(::fileno(f)) == 0;
-#endif
+    return platform::flushToDisk(f);
 }
 
 namespace {
-
-long long currentProcessId() {
-#ifdef _WIN32
-    return static_cast<long long>(::_getpid());
-#else
-    return static_cast<long long>(::getpid());
-#endif
-}
-
-// Whether the process that made a temporary file may still be writing it.
-bool processRunning(long long pid) {
-#ifdef _WIN32
-    (void)pid;
-    return false; // a file still open there cannot be removed, which guards it
-#else
-    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
-        return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-#endif
-}
 
 // The process id inside ".NAME.pw<pid>-<n>.tmp", or nothing when the name is
 // not one of ours.
@@ -136,22 +85,31 @@ bool isTempNameFor(const std::string& name, const std::string& targetName) {
 }
 
 std::string pathToUtf8(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
+    try {
+        const std::u8string text = path.u8string();
+        return std::string(text.begin(), text.end());
+    } catch (const std::exception&) {
+        return path.string(); // a name no Unicode text can hold, shown as best it can be
+    }
 }
 
 fs::path pathFromUtf8(const std::string& text) {
-    return fs::path(std::u8string(text.begin(), text.end()));
+    try {
+        return fs::path(std::u8string(text.begin(), text.end()));
+    } catch (const std::exception&) {
+        return fs::path(text); // not UTF-8: the system's own 8-bit text, as it was given
+    }
 }
 
 LeftoverTemps removeLeftoverTemps(const fs::path& folder) {
     LeftoverTemps removed;
     std::error_code ec;
-    const long long self = currentProcessId();
+    const long long self = platform::currentProcessId();
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        auto owner = tempFileOwner(it->path().filename().string());
+        auto owner = tempFileOwner(pathToUtf8(it->path().filename()));
         std::error_code fileEc;
-        if (!owner || *owner == self || processRunning(*owner) || !it->is_regular_file(fileEc))
+        if (!owner || *owner == self || platform::processRunning(*owner) ||
+            !it->is_regular_file(fileEc))
             continue;
         const std::uint64_t size = it->file_size(fileEc);
         if (fs::remove(it->path(), fileEc)) {
@@ -168,12 +126,13 @@ std::FILE* createTempBeside(const fs::path& target, fs::path& temp) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         // Built by appending: GCC 12 at -O2 warns falsely on "." + string.
         // The process id lets a later run tell a leftover from a live file.
-        std::string name(".");
-        name += target.filename().string();
-        name += ".pw" + std::to_string(currentProcessId()) + "-" + std::to_string(rd()) + ".tmp";
+        fs::path name(".");
+        name += target.filename();
+        name += ".pw" + std::to_string(platform::currentProcessId()) + "-" + std::to_string(rd()) +
+                ".tmp";
         temp = dir / name;
-        // "x": fail rather than reuse a file that is already there.
-        if (std::FILE* f = std::fopen(temp.string().c_str(), "wbx"))
+        // Fail rather than reuse a file that is already there.
+        if (std::FILE* f = platform::createNewFile(temp))
             return f;
     }
     throw FileError(displayName(target), "cannot create a temporary file beside it: " +
@@ -314,7 +273,7 @@ void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path&
 
 void finishTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& target,
                 const fs::path& permsFrom) {
-    bool ok = std::fflush(temp.f) == 0 && syncToDisk(temp.f);
+    bool ok = platform::flushToDisk(temp.f);
     ok = std::fclose(temp.f) == 0 && ok;
     temp.f = nullptr;
     if (!ok) {
@@ -329,28 +288,19 @@ void finishTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& targ
 }
 
 void renameOver(const fs::path& tempPath, const fs::path& target) {
-    std::error_code ec;
-    fs::rename(tempPath, target, ec);
-    if (ec)
-        throw FileError(displayName(target), "cannot be replaced: " + ec.message());
+    std::string reason;
+    if (!platform::replaceByRename(tempPath, target, reason))
+        throw FileError(displayName(target), "cannot be replaced: " + reason);
 }
 
 void syncFile(const fs::path& path) {
     FileCloser file{openExisting(path, "r+b", " for writing")};
-    if (std::fflush(file.f) != 0 || !syncToDisk(file.f))
+    if (!platform::flushToDisk(file.f))
         throw FileError(displayName(path), "cannot be written: " + systemReason());
 }
 
 void syncFolder(const fs::path& folder) {
-#ifdef _WIN32
-    (void)folder; // a rename written through is on the disk already
-#else
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#endif
+    platform::syncFolder(folder);
 }
 
 void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& target,
@@ -388,56 +338,12 @@ void saveFileAtomically(const fs::path& path, const Bytes& data) {
     }
 }
 
-namespace {
-
-// Fills out from in: a shared-block clone, else the kernel's copy, else a
-// plain copy in blocks. Returns false with errno set on failure.
-bool copyContents(std::FILE* in, std::FILE* out) {
-#ifdef __linux__
-    const int from = ::fileno(in);
-    const int to = ::fileno(out);
-    if (::ioctl(to, FICLONE, from) == 0)
-        return true;
-    struct stat st {};
-    if (::fstat(from, &st) == 0) {
-        off_t left = st.st_size;
-        bool kernel = true;
-        while (left > 0) {
-            ssize_t n =
-                ::copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(left), 0);
-            if (n <= 0) {
-                kernel = false;
-                break;
-            }
-            left -= n;
-        }
-        if (kernel)
-            return true;
-        // Start again the plain way from a clean slate.
-        if (::ftruncate(to, 0) != 0)
-            return false;
-        std::rewind(in);
-        std::rewind(out);
-    }
-#endif
-    std::vector<char> buffer(std::size_t{1} << 20);
-    while (true) {
-        std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
-        if (n > 0 && std::fwrite(buffer.data(), 1, n, out) != n)
-            return false;
-        if (n < buffer.size())
-            return !std::ferror(in);
-    }
-}
-
-} // namespace
-
 fs::path copyToTempBeside(const fs::path& from, const fs::path& to) {
     FileCloser in{openExisting(from, "rb", "")};
     fs::path tempPath;
     FileCloser temp{createTempBeside(to, tempPath)};
     try {
-        if (!copyContents(in.f, temp.f))
+        if (!platform::copyContents(in.f, temp.f))
             throw FileError(displayName(to), "cannot be written: " + systemReason());
         finishTemp(temp, tempPath, to, from);
     } catch (const FileError& e) {
@@ -465,22 +371,25 @@ void copyFileAtomically(const fs::path& from, const fs::path& to) {
 
 std::optional<fs::path> findNoCase(const fs::path& dir, const std::string& name) {
     fs::path current = dir;
-    for (const auto& part : fs::path(name)) {
-        std::string want = part.string();
+    for (const auto& part : pathFromUtf8(name)) {
+        std::string want = pathToUtf8(part);
         if (want.empty() || want == "/")
             continue;
+        // The entry's own name, also where the file system ignores case
+        // itself: a file is then replaced and reported under the name it has.
         std::error_code ec;
-        if (fs::exists(current / want, ec)) {
-            current /= want;
-            continue;
-        }
         std::optional<fs::path> found;
         for (fs::directory_iterator it(current, ec), end; !ec && it != end; it.increment(ec)) {
-            if (equalsNoCase(it->path().filename().string(), want)) {
+            const std::string have = pathToUtf8(it->path().filename());
+            if (have == want) {
                 found = it->path();
                 break;
             }
+            if (!found && equalsNoCase(have, want))
+                found = it->path();
         }
+        if (!found && fs::exists(current / part, ec))
+            found = current / part; // in a folder that cannot be listed
         if (!found)
             return std::nullopt;
         current = *found;
@@ -490,7 +399,7 @@ std::optional<fs::path> findNoCase(const fs::path& dir, const std::string& name)
 
 fs::path resolveNoCase(const fs::path& dir, const std::string& name) {
     auto found = findNoCase(dir, name);
-    return found ? *found : dir / name;
+    return found ? *found : dir / pathFromUtf8(name);
 }
 
 } // namespace pitwright

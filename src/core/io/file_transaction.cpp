@@ -1,15 +1,10 @@
 #include "io/file_transaction.h"
 
+#include "io/platform.h"
+
 #include <algorithm>
 #include <set>
 #include <sstream>
-
-#ifdef _WIN32
-#include <process.h>
-#else
-#include <csignal>
-#include <unistd.h>
-#endif
 
 namespace pitwright {
 
@@ -18,22 +13,11 @@ namespace {
 constexpr const char* kJournalHeader = "Pitwright journal 1";
 
 long long ownProcessId() {
-#ifdef _WIN32
-    return static_cast<long long>(::_getpid());
-#else
-    return static_cast<long long>(::getpid());
-#endif
+    return platform::currentProcessId();
 }
 
 bool processAlive(long long pid) {
-#ifdef _WIN32
-    (void)pid;
-    return false;
-#else
-    if (pid <= 0 || pid > 0x7fffffff)
-        return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-#endif
+    return platform::processRunning(pid);
 }
 
 fs::path folderOf(const fs::path& file) {
@@ -124,13 +108,13 @@ Journal parseJournal(const std::string& text) {
 // on a journal's word.
 bool plausible(const StagedReplacement& e) {
     return !e.temp.empty() && !e.target.empty() && e.temp.parent_path() == e.target.parent_path() &&
-           isTempNameFor(e.temp.filename().string(), e.target.filename().string());
+           isTempNameFor(pathToUtf8(e.temp.filename()), pathToUtf8(e.target.filename()));
 }
 
 std::string namesOf(const std::vector<StagedReplacement>& entries) {
     std::string out;
     for (const StagedReplacement& e : entries)
-        out += (out.empty() ? "" : ", ") + e.target.filename().string();
+        out += (out.empty() ? "" : ", ") + pathToUtf8(e.target.filename());
     return out;
 }
 

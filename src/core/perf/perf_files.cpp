@@ -1,4 +1,5 @@
 #include "perf/perf_files.h"
+#include "io/platform.h"
 
 #include "app/text.h"
 #include "model/brand_rules.h"
@@ -356,7 +357,7 @@ bool savePerformanceFile(const fs::path& path, PerfFormat format, const TeamSet&
 
 bool loadPerformanceFileAt(const fs::path& path, TeamSet& set, DriverEditState& state,
                            PerfList& list, UserDialogs& dialogs) {
-    PerfFormat format = perfFileFormat(path.filename().string());
+    PerfFormat format = perfFileFormat(pathToUtf8(path.filename()));
     Bytes bytes;
     if (format != PerfFormat::Unknown) {
         try {
@@ -384,7 +385,7 @@ bool LoadPerformanceFile(SettingsStore& settings, UserDialogs& dialogs, TeamSet&
     if (!choice || choice->path.empty())
         return false;
     settings.writeString(SettingsPlace::Program, "LoadPerfsPath", choice->path);
-    return loadPerformanceFileAt(choice->path, set, state, list, dialogs);
+    return loadPerformanceFileAt(pathFromUtf8(choice->path), set, state, list, dialogs);
 }
 
 bool SavePerformanceFile(SettingsStore& settings, UserDialogs& dialogs, const TeamSet& set,
@@ -404,7 +405,7 @@ bool SavePerformanceFile(SettingsStore& settings, UserDialogs& dialogs, const Te
     const std::string path = withChosenExtension(choice->path, request.filter, choice->filterIndex);
     settings.writeString(SettingsPlace::Program, "SavePerfsPath", path);
     PerfFormat format = choice->filterIndex == 2 ? PerfFormat::G4p : PerfFormat::Text;
-    return savePerformanceFile(path, format, set, dialogs);
+    return savePerformanceFile(pathFromUtf8(path), format, set, dialogs);
 }
 
 } // namespace pitwright

@@ -1,5 +1,6 @@
 #include "preview/textures.h"
 
+#include "io/platform.h"
 #include "preview/bmp_decoder.h"
 #include "preview/camtextures.h"
 #include "preview/tga_decoder.h"
@@ -40,7 +41,7 @@ std::uint32_t TextureCache::load(const fs::path& file, bool isBmp) {
         size = 0;
     else
         time = fs::last_write_time(file, ec);
-    Entry& entry = m_entries[file.string()];
+    Entry& entry = m_entries[pathToUtf8(file)];
     if (entry.seen && entry.size == size && entry.time == time)
         return entry.ok ? entry.texture : 0;
     entry.seen = true;

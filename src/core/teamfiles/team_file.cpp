@@ -1,4 +1,5 @@
 #include "teamfiles/team_file.h"
+#include "io/platform.h"
 
 #include "app/text.h"
 #include "game/exe_layout.h"
@@ -519,7 +520,7 @@ bool loadTyreSetFile(std::span<const std::uint8_t> bytes, const std::string& fil
 
 TeamFileLoad loadTeamFileAt(const fs::path& path, TeamSet& set, UserDialogs& dialogs) {
     TeamFileLoad result;
-    TeamFileKind kind = teamFileKind(path.filename().string());
+    TeamFileKind kind = teamFileKind(pathToUtf8(path.filename()));
     if (kind == TeamFileKind::Other)
         return result;
     Bytes bytes;
@@ -591,7 +592,7 @@ TeamFileLoad LoadTeamFile(SettingsStore& settings, UserDialogs& dialogs, TeamSet
     if (!choice || choice->path.empty())
         return {};
     settings.writeString(SettingsPlace::Program, "LoadTeamPath", choice->path);
-    return loadTeamFileAt(choice->path, set, dialogs);
+    return loadTeamFileAt(pathFromUtf8(choice->path), set, dialogs);
 }
 
 bool SaveTeamFile(SettingsStore& settings, UserDialogs& dialogs, const TeamSet& set,
@@ -611,8 +612,8 @@ bool SaveTeamFile(SettingsStore& settings, UserDialogs& dialogs, const TeamSet& 
     settings.writeString(SettingsPlace::Program, "SaveTeamPath", path);
     // The chosen file type decides the layout, whatever the typed extension.
     if (choice->filterIndex == 2)
-        return saveCameraSetFile(path, set, dialogs);
-    return saveTeamFile(path, set, masks, dialogs);
+        return saveCameraSetFile(pathFromUtf8(path), set, dialogs);
+    return saveTeamFile(pathFromUtf8(path), set, masks, dialogs);
 }
 
 } // namespace pitwright

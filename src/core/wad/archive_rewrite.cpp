@@ -2,6 +2,7 @@
 
 #include "io/byte_reader.h"
 #include "io/kernel_copy.h"
+#include "io/platform.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -116,7 +117,7 @@ fs::path writeRewrittenArchive(const fs::path& path, const std::vector<PlannedEn
         target = path;
     const std::string file = displayName(path);
 
-    FileCloser source{std::fopen(target.string().c_str(), "rb")};
+    FileCloser source{platform::openFile(target, "rb")};
     if (!source.f)
         throw FileError(file, "cannot be opened: " + systemReason() + "; nothing was written");
 

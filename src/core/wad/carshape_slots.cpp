@@ -1,4 +1,5 @@
 #include "wad/carshape_slots.h"
+#include "io/platform.h"
 
 #include "app/text.h"
 
@@ -147,7 +148,7 @@ ArchiveChange ChangeCarswad(SettingsStore& settings, const GameInstallation& ins
     if (!choice || choice->path.empty())
         return change;
 
-    const fs::path chosen = choice->path;
+    const fs::path chosen = pathFromUtf8(choice->path);
     if (!looksLikeCarsWad(chosen)) {
         dialogs.showMessage(kMsgNotACarsWad);
         return change;
