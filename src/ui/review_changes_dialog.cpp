@@ -91,7 +91,7 @@ void ReviewChangesDialog::showChanges(const ChangeList& changes, bool beforeAppl
     m_list->clear();
     QTreeWidgetItem* group = nullptr;
     std::string groupFile;
-    int files = 0, values = 0;
+    int files = 0, values = 0, normalised = 0;
     for (const ChangeRow& row : changes.rows) {
         if (!group || groupFile != row.file) {
             group = new QTreeWidgetItem(m_list, {fieldToQt(row.file)});
@@ -108,19 +108,24 @@ void ReviewChangesDialog::showChanges(const ChangeList& changes, bool beforeAppl
         const QString tip = fieldToQt(describeRow(row));
         for (int c = 0; c < 3; ++c)
             item->setToolTip(c, tip);
-        if (row.kind == ChangeKind::Value)
+        if (row.kind == ChangeKind::Normalisation)
+            ++normalised;
+        else if (row.kind != ChangeKind::ChangedOutside)
             ++values;
     }
     m_list->expandAll();
     if (changes.empty())
         m_summary->setText(QString::fromLatin1(kStatusNothingToApply));
     else
-        m_summary->setText(QStringLiteral("Apply All %1 change %2 value(s) in %3 file(s); "
-                                          "%4 other row(s) show bytes no value explains.")
+        m_summary->setText(QStringLiteral("Apply All %1 change %2 value(s) in %3 file(s).")
                                .arg(beforeApply ? QStringLiteral("will") : QStringLiteral("would"))
                                .arg(values)
-                               .arg(files)
-                               .arg(static_cast<int>(changes.rows.size()) - values));
+                               .arg(files) +
+                           (normalised
+                                ? QStringLiteral(" %1 normalisation row(s): bytes written anew "
+                                                 "while the value shown stays the same.")
+                                      .arg(normalised)
+                                : QString()));
     if (!changes.changedOutside().empty())
         m_summary->setText(m_summary->text() +
                            QStringLiteral(" Some files were changed by another program since "
