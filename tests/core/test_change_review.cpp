@@ -12,8 +12,11 @@
 #include "wad/wad_directory.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <functional>
 #include <set>
 
@@ -325,4 +328,48 @@ TEST_F(ChangeReview, ChangesSinceTheOriginals) {
         if (r.kind == ChangeKind::EntryRemoved) {
             EXPECT_NE(r.label.find("ferrari_"), std::string::npos) << r.label;
         }
+}
+
+namespace {
+
+// Runs pitwright-cli; stdout only, stderr dropped.
+std::pair<int, std::string> cli(const std::string& args) {
+    FILE* pipe = popen((std::string(PITWRIGHT_CLI) + " " + args + " 2>/dev/null").c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf;
+    for (std::size_t n; (n = fread(buf.data(), 1, buf.size(), pipe)) > 0;)
+        out.append(buf.data(), n);
+    const int raw = pclose(pipe);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+}
+
+} // namespace
+
+TEST_F(ChangeReview, CommandLineDryRunListsWhatApplyWritesAndChangesListsItAfterwards) {
+    const std::string edits =
+        "--game " + dir.string() +
+        " --field LMDHP24=40 --field 'LMDDN5=Zo\xC3\xAB' --swap-portraits 0,3";
+    const auto before = snapshotFiles(dir);
+    auto [status, out] = cli("apply --dry-run --json " + edits);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_EQ(snapshotFiles(dir), before);
+    const auto planned = nlohmann::json::parse(out);
+    EXPECT_TRUE(std::any_of(planned.begin(), planned.end(), [](const auto& row) {
+        return row["field"] == "LMDDN5" && row["after"] == "Zo\xC3\xAB" && row["kind"] == "value";
+    }));
+    EXPECT_TRUE(std::any_of(planned.begin(), planned.end(),
+                            [](const auto& row) { return row["file"] == "63.gpi"; }));
+
+    // Text by default: a line per file, then its rows.
+    auto [textStatus, text] = cli("apply --dry-run " + edits);
+    EXPECT_EQ(textStatus, 0);
+    EXPECT_NE(text.find("GP4.exe\n  Team 4 helmet Z [LMDHP24]: "), std::string::npos) << text;
+
+    // No originals yet: nothing to list. Once applied, the files against
+    // their originals are what the dry run said.
+    EXPECT_EQ(cli("changes --game " + dir.string()), std::make_pair(0, std::string()));
+    ASSERT_EQ(cli("apply " + edits).first, 0);
+    auto [changesStatus, changes] = cli("changes --json --game " + dir.string());
+    ASSERT_EQ(changesStatus, 0);
+    EXPECT_EQ(nlohmann::json::parse(changes), planned);
 }

@@ -189,7 +189,7 @@ void plannedArchiveRows(const Editor& e, const TeamSet& set, std::vector<ChangeR
 void plannedPictureRows(const Editor& e, std::vector<ChangeRow>& rows) {
     for (const auto& [from, to] : plannedPictureMoves(e.images))
         rows.push_back({gpiFileName(to), pictureLabel(to), "", "its own picture",
-                        "the picture now in " + gpiFileName(from), ChangeKind::Picture});
+                        "the picture of " + gpiFileName(from), ChangeKind::Picture});
 }
 
 // --- Against the originals -----------------------------------------------
@@ -256,7 +256,7 @@ std::vector<ChangeRow> pictureRowsSinceOriginal(const fs::path& picture,
         if (other == picture)
             continue;
         if (readWholeFile(originalOf(other), kMaxGpiFileSize, "a picture file") == now) {
-            after = "the picture " + rowFile(other) + " held";
+            after = "the picture of " + rowFile(other);
             break;
         }
     }
