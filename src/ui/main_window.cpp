@@ -825,6 +825,23 @@ void MainWindow::stateChanged() {
     showHighlights();
     applyGeometry();
     setWindowModified(m_form.hasUnappliedEdits());
+    if (m_review && m_review->isVisible() && !m_review->isModal() && !m_reviewPending) {
+        m_reviewPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_reviewPending = false;
+            refreshReview();
+        });
+    }
+}
+
+void MainWindow::refreshReview() {
+    if (!m_review->isVisible() || m_review->isModal())
+        return;
+    try {
+        m_review->showChanges(pitwright::reviewChanges(m_form), false);
+    } catch (const std::exception& e) {
+        m_review->showProblem(e.what());
+    }
 }
 
 void MainWindow::redrawWanted() {
@@ -933,11 +950,13 @@ void MainWindow::reviewChanges() {
     ChangeList list;
     try {
         list = pitwright::reviewChanges(m_form);
-    } catch (const ConversionError& e) {
+    } catch (const std::exception& e) {
+        // A text that does not convert, or what Apply All would refuse.
         m_dialogs.showMessage(e.what(), "");
         return;
     }
     m_review->showChanges(list, false);
+    m_review->setModal(false); // Apply All's question left it modal
     m_review->show();
     m_review->raise();
     m_review->activateWindow();

@@ -84,6 +84,8 @@ private:
     QPushButton* button(const char* name, const char* caption, const char* accessibleName);
     QPushButton* defaultButton(const char* name, const char* caption, const char* accessibleName);
     void showHighlights();
+    // The open review list follows the edits, once an event-loop turn.
+    void refreshReview();
     void applyGeometry();
     void fitTabs();
 
@@ -107,6 +109,7 @@ private:
     ReviewChangesDialog* m_review = nullptr;
     int m_pageWidth = 340;
     bool m_redrawPending = false;
+    bool m_reviewPending = false;
     bool m_abandoned = false;
 };
 

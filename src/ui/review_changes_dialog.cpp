@@ -137,4 +137,9 @@ void ReviewChangesDialog::showChanges(const ChangeList& changes, bool beforeAppl
     (beforeApply ? m_apply : m_close)->setDefault(true);
 }
 
+void ReviewChangesDialog::showProblem(const std::string& message) {
+    m_list->clear();
+    m_summary->setText(messageToQt(message));
+}
+
 } // namespace pitwright

@@ -24,6 +24,8 @@ public:
 
     // Fills the list; beforeApply shows "Apply All" and "Cancel", else "Close".
     void showChanges(const ChangeList& list, bool beforeApply);
+    // In place of the list: why there is none (a text that does not convert).
+    void showProblem(const std::string& message);
 
     // A double click on a row that names a field shows that field.
     std::function<void(const std::string& field)> onShowField;

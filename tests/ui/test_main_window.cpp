@@ -438,8 +438,13 @@ private slots:
         QTest::mouseClick(s.find<QPushButton>("ExportButton"), Qt::LeftButton);
         QCOMPARE(s.find<QLabel>("Status")->text(), QString::fromLatin1(kStatusNothingToApply));
 
-        // The box in the dialog turns the review before Apply All off.
+        // The open list follows the edits.
         s.find<QAction>("ReviewChanges1")->trigger();
+        QCOMPARE(list->topLevelItemCount(), 0);
+        s.typeInto("LMDHP24", QStringLiteral("42"));
+        QTRY_COMPARE(list->topLevelItemCount(), 1);
+
+        // The box in the dialog turns the review before Apply All off.
         review.findChild<QCheckBox*>("ReviewBeforeApply")->setChecked(false);
         QVERIFY(!reviewBeforeApplyOn(s.settings));
         review.hide();

@@ -2,6 +2,7 @@
 
 #include "app/installation.h"
 #include "game/exe_tables.h"
+#include "game/import_apply.h"
 #include "game/originals.h"
 #include "game/state_file.h"
 #include "game/team_images.h"
@@ -304,6 +305,8 @@ void setReviewBeforeApply(SettingsStore& settings, bool on) {
 }
 
 ChangeList plannedChanges(const Editor& e) {
+    // What Apply All would refuse is no list of changes.
+    checkApplyTargets(e);
     ChangeList list;
     list.rows = filesChangedOutside(e);
     const TeamSet set = withSlotTexts(e.set, e.slots);

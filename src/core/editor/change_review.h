@@ -29,8 +29,9 @@ void setReviewBeforeApply(SettingsStore& settings, bool on);
 
 // What Apply All would change, from the editor's data as they stand (their
 // fields already collected). Reads the executable and the state file once
-// each, the archive's directory and collision mesh only. FileError when a
-// file cannot be read or is too short for its tables.
+// each, the archive's directory and collision mesh only. FileError when
+// Apply All would refuse to write (its own message), or a file cannot be
+// read or is too short for its tables.
 ChangeList plannedChanges(const Editor& editor);
 // The same from the form's texts, as Apply All would collect them; the
 // editor's data are left as they were. ConversionError names a text that
