@@ -45,12 +45,13 @@ std::vector<ChangeRow> rowsOf(const std::vector<ChangeRow>& rows, const std::str
     return out;
 }
 
-// The game's files without the originals Apply All keeps and its picture
-// exchanges' middle step.
+// The game's files without the originals Apply All keeps, their record, and
+// a picture exchange's middle step.
 std::map<std::string, Bytes> gameFiles(const fs::path& dir) {
     std::map<std::string, Bytes> files = snapshotFiles(dir);
     std::erase_if(files, [](const auto& f) {
-        return f.first.ends_with(kOriginalSuffix) || fs::path(f.first).filename() == "0.gpi";
+        return f.first.ends_with(kOriginalSuffix) || f.first == kOriginalsManifestName ||
+               fs::path(f.first).filename() == "0.gpi";
     });
     return files;
 }

@@ -85,9 +85,9 @@ TEST(FileIo, ExchangeFilesLargerThanTheirFormatAreRefusedUnread) {
         return lastMessage(loadPerformanceFileAt(p, set, state, list, dialogs));
     };
     const Load gpi = [&](const fs::path& p) {
-        saveFileAtomically(dir / "b.gpi", Bytes(16, 1));
         try {
-            Swapfiles(p, dir / "b.gpi", dir / "0.gpi");
+            // As a picture exchange reads it.
+            readWholeFile(p, kMaxGpiFileSize, kPictureFileKind);
         } catch (const FileError& e) {
             return std::string(e.what());
         }

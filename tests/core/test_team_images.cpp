@@ -1,6 +1,7 @@
 #include "app/text.h"
 #include "demo/demo_game.h"
 #include "game/team_images.h"
+#include "io/file_transaction.h"
 
 #include "preview/picture_writer.h"
 #include "support/fake_dialogs.h"
@@ -31,6 +32,26 @@ protected:
     void expectFilesFollowTable(const std::array<int, kImageSlotCount>& shown) {
         for (int s = 0; s < kImageSlotCount; ++s)
             EXPECT_EQ(content(s), original[shown[s]]) << "slot " << s;
+    }
+
+    // Apply All's part for the pictures: the pending swaps staged into one
+    // transaction and committed, then the table follows the files.
+    bool swap(const TransactionSeam& seam = {}) {
+        try {
+            FileTransaction tx(game, seam);
+            stagePictureSwaps(images, state, tx);
+            tx.commit();
+        } catch (const FileError& e) {
+            dialogs.showMessage(e.what(), "");
+            return false;
+        }
+        state.pending.clear();
+        state.names = kFixedImageNames;
+        return true;
+    }
+    void expectPicturesAsTheyWere() {
+        for (int name : kFixedImageNames)
+            EXPECT_EQ(readWholeFile(file(name)), original[name]) << name;
     }
 
     test::TempDir tmp;
@@ -80,7 +101,7 @@ TEST_F(TeamImagesTest, ApplyWithNothingPendingShowsTheFilesAsTheyAre) {
     // and the table follows the files again.
     LMDButton11Click(state, 0, 4);
     state.pending.clear();
-    EXPECT_TRUE(SwapGPIs(images, state, dialogs));
+    EXPECT_TRUE(swap());
     EXPECT_EQ(state.names, kFixedImageNames);
     expectFilesFollowTable(kFixedImageNames);
 }
@@ -106,7 +127,7 @@ TEST_F(TeamImagesTest, SwapsLandInTheFilesTheTableShowed) {
         for (auto [a, b] : c.drivers)
             LMDButton12Click(state, a, b);
         const auto shown = state.names;
-        EXPECT_TRUE(SwapGPIs(images, state, dialogs));
+        EXPECT_TRUE(swap());
         expectFilesFollowTable(shown);
         EXPECT_TRUE(state.pending.empty());
         EXPECT_EQ(state.names, kFixedImageNames);
@@ -117,13 +138,13 @@ TEST_F(TeamImagesTest, SwapsLandInTheFilesTheTableShowed) {
     // leaves team 0 with team 1's pictures, 1 with 2's and 2 with 0's.
     demo::writeDemoPictures(game);
     LMDButton11Click(state, 3, 3);
-    SwapGPIs(images, state, dialogs);
+    swap();
     EXPECT_EQ(content(driverImageSlot(6)), original[kFixedImageNames[driverImageSlot(7)]]);
     EXPECT_EQ(content(teamImageSlot(3)), original[kFixedImageNames[teamImageSlot(3)]]);
     demo::writeDemoPictures(game);
     LMDButton11Click(state, 0, 1);
     LMDButton11Click(state, 1, 2);
-    SwapGPIs(images, state, dialogs);
+    swap();
     EXPECT_EQ(content(teamImageSlot(0)), original[178 + 1]);
     EXPECT_EQ(content(teamImageSlot(1)), original[182]);
     EXPECT_EQ(content(teamImageSlot(2)), original[178]);
@@ -132,7 +153,7 @@ TEST_F(TeamImagesTest, SwapsLandInTheFilesTheTableShowed) {
 TEST_F(TeamImagesTest, FileNamesAreMatchedWithoutRegardToCase) {
     fs::rename(file(33), images / "33.GPI");
     LMDButton12Click(state, 0, 1);
-    EXPECT_TRUE(SwapGPIs(images, state, dialogs));
+    EXPECT_TRUE(swap());
     EXPECT_EQ(readWholeFile(images / "33.GPI"), original[61]);
     EXPECT_EQ(readWholeFile(file(61)), original[33]);
     // The exchange wrote into the existing file, not a second lower-case one.
@@ -142,57 +163,55 @@ TEST_F(TeamImagesTest, FileNamesAreMatchedWithoutRegardToCase) {
     EXPECT_EQ(named33, 1);
 }
 
-TEST_F(TeamImagesTest, AFailingCopyLeavesBothFilesWhole) {
-    const fs::path a = file(178), b = file(179), temp = images / kSwapTempFile;
-    // Calls: 1 copies b to the temporary file, 2 a to b, 3 the temporary
-    // to a, 4 puts b back. Each failure leaves both pictures where they were.
-    for (std::set<int> failing : {std::set<int>{1}, {2}, {3}}) {
-        SCOPED_TRACE(*failing.begin());
-        int call = 0;
-        ReplaceFile replace = [&](const fs::path& target, const Bytes& bytes) {
-            if (failing.count(++call))
+TEST_F(TeamImagesTest, AnExchangeCutOffAtAnyStepLeavesEveryPictureOldOrEveryOneNew) {
+    // Teams 0 and 1: six pictures change places. A failure at each step
+    // that changes a file: before the journal nothing changed; after it the
+    // next run finishes the change.
+    LMDButton11Click(state, 0, 1);
+    const auto shown = state.names;
+    const auto pending = state.pending;
+    int steps = 0;
+    ASSERT_TRUE(swap([&](const std::string&, const fs::path&) { ++steps; }));
+    expectFilesFollowTable(shown);
+    ASSERT_GT(steps, 8);
+    for (int failAt = 1; failAt <= steps; ++failAt) {
+        SCOPED_TRACE(failAt);
+        demo::writeDemoPictures(game);
+        state.pending = pending;
+        state.names = shown;
+        std::string failedStep;
+        int step = 0;
+        EXPECT_FALSE(swap([&](const std::string& name, const fs::path& target) {
+            if (++step == failAt) {
+                failedStep = name;
                 throw FileError(displayName(target), "disk full");
-            saveFileAtomically(target, bytes);
-        };
-        EXPECT_THROW(Swapfiles(a, b, temp, replace), FileError);
-        EXPECT_EQ(readWholeFile(a), original[178]);
-        EXPECT_EQ(readWholeFile(b), original[179]);
+            }
+        }));
+        const bool committed = failedStep == "replace" || failedStep == "finish";
+        if (!committed)
+            expectPicturesAsTheyWere();
+        EXPECT_EQ(finishInterruptedReplacements(game).has_value(), committed);
+        if (committed)
+            expectFilesFollowTable(shown);
+        else
+            expectPicturesAsTheyWere();
+        EXPECT_EQ(removeLeftoverTemps(images).count, 0);
+        EXPECT_FALSE(fs::exists(game / kJournalName));
     }
-
-    // When b cannot be put back either, the error says where its picture is.
-    int call = 0;
-    ReplaceFile failLate = [&](const fs::path& target, const Bytes& bytes) {
-        if (++call >= 3)
-            throw FileError(displayName(target), "disk full");
-        saveFileAtomically(target, bytes);
-    };
-    try {
-        Swapfiles(a, b, temp, failLate);
-        FAIL() << "no error";
-    } catch (const FileError& e) {
-        EXPECT_NE(std::string(e.what()).find(temp.string()), std::string::npos);
-    }
-    EXPECT_EQ(readWholeFile(a), original[178]);
-    EXPECT_EQ(readWholeFile(temp), original[179]);
 }
 
-TEST_F(TeamImagesTest, AFailedExchangeIsReportedAndTheOthersGoOn) {
+TEST_F(TeamImagesTest, APictureThatCannotBeReadChangesNoPicture) {
     fs::remove(file(183)); // team 4's grid car
+    original.erase(183);
     LMDButton11Click(state, 4, 5);
     LMDButton12Click(state, 0, 1);
-    EXPECT_FALSE(SwapGPIs(images, state, dialogs));
+    EXPECT_FALSE(swap());
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_NE(dialogs.messages[0].find("183.gpi and 186.gpi"), std::string::npos);
-    EXPECT_EQ(content(driverImageSlot(8)), original[kFixedImageNames[driverImageSlot(10)]]);
-    EXPECT_EQ(content(teamImageSlot(5)), original[186]);
-    EXPECT_EQ(content(driverImageSlot(0)), original[61]);
-
-    // Without the folder nothing happens and the swaps stay recorded.
-    fs::remove_all(images);
-    LMDButton12Click(state, 0, 1);
-    EXPECT_FALSE(SwapGPIs(images, state, dialogs));
-    EXPECT_EQ(state.pending.size(), 1u);
-    EXPECT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_NE(dialogs.messages[0].find("183.gpi"), std::string::npos);
+    for (const auto& [name, bytes] : original)
+        EXPECT_EQ(readWholeFile(file(name)), bytes) << name;
+    EXPECT_EQ(state.pending.size(), 2u); // still recorded
+    EXPECT_EQ(removeLeftoverTemps(images).count, 0);
 }
 
 TEST_F(TeamImagesTest, PicturesAreReadAndProblemsReportedOnce) {
@@ -247,7 +266,7 @@ TEST_F(TeamImagesTest, TheDisplayFolderIsGpiPathWhileSwapsUseTheGameFolder) {
     EXPECT_EQ(pictures->firstDriver, decodeGpiPicture(original[61], 256, 256, "61.gpi").picture);
 
     LMDButton12Click(state, 0, 1);
-    EXPECT_TRUE(SwapGPIs(gameImagesFolder(installation), state, dialogs));
+    EXPECT_TRUE(swap()); // the game's own folder, whatever GpiPath says
     EXPECT_EQ(readWholeFile(file(33)), original[61]);
     EXPECT_EQ(readWholeFile(otherImages / "33.gpi"), original[61]);
     EXPECT_EQ(readWholeFile(otherImages / "61.gpi"), original[61]);

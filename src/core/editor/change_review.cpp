@@ -1,6 +1,7 @@
 #include "editor/change_review.h"
 
 #include "app/installation.h"
+#include "game/apply_plan.h"
 #include "game/exe_tables.h"
 #include "game/import_apply.h"
 #include "game/originals.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 
 namespace pitwright {
 
@@ -28,111 +30,32 @@ std::string rowFile(const fs::path& path) {
     return path.filename().string();
 }
 
-// Overwrites each range of bytes; a range past the end is refused as the
-// in-place patch would refuse it.
-void applyInMemory(Bytes& file, const std::vector<Patch>& patches, const fs::path& path) {
-    for (const Patch& p : patches) {
-        if (p.offset + p.bytes.size() > file.size())
-            throw FileError(displayName(path), "is too short for the bytes Apply All writes at " +
-                                                   std::to_string(p.offset));
-        std::memcpy(file.data() + p.offset, p.bytes.data(), p.bytes.size());
+// --- What Apply All writes ----------------------------------------------
+
+// Apply All's first steps on the editor's data, taken back when the list is
+// done: the slots' carshapes into the team records, and the wheel records
+// as Apply All writes them (as read unless the shown values changed).
+class ApplyStaging {
+public:
+    explicit ApplyStaging(Editor& e) : m_e(e), m_set(e.set), m_tyres(e.tyres) {
+        storeSlotTexts(e.slots, e.set);
+        std::array<double, 12> shownFromFile{};
+        tyrePositionsFromStored(e.tyres.records, shownFromFile);
+        if (shownFromFile != e.set.TP)
+            tyrePositionsToStored(e.set.TP, e.tyres.records);
     }
-}
-
-// --- What Apply All writes, computed in memory ---------------------------
-
-Bytes plannedExe(const Editor& e, const TeamSet& set, Bytes current) {
-    const fs::path exe = e.exePath();
-    std::vector<Patch> patches = exeTablePatches(set, e.layout, e.carshapeFields);
-    patches.push_back({e.layout.offsets().perfTable, perfTableBytes(set)});
-    if (long at = brandStringWriteOffset(e.layout); at >= 0) {
-        const int brand = set.teams[1].TT;
-        Patch p{static_cast<std::uint64_t>(at), {}};
-        WriteFixedString(p.bytes, BrandStrings[brandInRange(1, brand) ? brand : 0],
-                         kBrandStringWidth);
-        patches.push_back(std::move(p));
+    ~ApplyStaging() {
+        m_e.set = std::move(m_set);
+        m_e.tyres = m_tyres;
     }
-    applyInMemory(current, patches, exe);
-    return current;
-}
+    ApplyStaging(const ApplyStaging&) = delete;
+    ApplyStaging& operator=(const ApplyStaging&) = delete;
 
-Bytes plannedState(const TeamSet& set, const fs::path& path, Bytes current) {
-    std::vector<Patch> patches;
-    for (int t = 0; t < kTeamCount; ++t) {
-        const int brand = set.teams[t].TT;
-        if (brand < 0 || brand > 1)
-            continue; // team 1's McLaren brand has no code: its code stays
-        Patch p{state_offsets::BrandCodes + 4u * t, {}};
-        putU32(p.bytes, BrandCodes[brand]);
-        patches.push_back(std::move(p));
-    }
-    std::vector<Patch> names = stateNamePatches(set, current);
-    patches.insert(patches.end(), names.begin(), names.end());
-    applyInMemory(current, patches, path);
-    if (current.size() >= 4)
-        storeU32(current.data() + current.size() - 4, stateChecksum(current));
-    return current;
-}
-
-// The wheel records Apply All writes: as read unless the shown values changed.
-TyrePositions plannedTyres(const Editor& e, const TeamSet& set) {
-    TyrePositions tyres = e.tyres;
-    std::array<double, 12> shownFromFile{};
-    tyrePositionsFromStored(tyres.records, shownFromFile);
-    if (shownFromFile != set.TP)
-        tyrePositionsToStored(set.TP, tyres.records);
-    return tyres;
-}
-
-struct AddedTexture {
-    int team = 0;
-    std::string name;   // "cars\cp_<carshape>.tex"
-    std::string source; // the default carshape's cockpit texture it copies
-    std::uint32_t size = 0;
+private:
+    Editor& m_e;
+    TeamSet m_set;
+    TyrePositions m_tyres;
 };
-
-// The cockpit textures the archive would gain: for each team whose carshape
-// lacks one, a copy of its slot's default, once per name.
-std::vector<AddedTexture> plannedTextures(const WadDirectory& dir, const TeamSet& set) {
-    std::vector<std::string> shortNames;
-    for (const WadName& raw : dir.rawNames)
-        shortNames.push_back(wadShortName(raw));
-    auto find = [&](const std::string& name) -> std::optional<std::size_t> {
-        for (std::size_t i = 0; i < shortNames.size(); ++i)
-            if (equalsNoCase(shortNames[i], name))
-                return i;
-        return std::nullopt;
-    };
-    std::vector<AddedTexture> added;
-    const TeamCarshapes carshapes = teamCarshapes(set);
-    for (int t = 0; t < kTeamCount; ++t) {
-        const std::string& s = carshapes[t];
-        if (s.empty() || find(cockpitTextureName(s)))
-            continue;
-        const std::string sourceName = cockpitTextureName(toLowerAscii(Defaults::Carshapes[t]));
-        auto source = find(sourceName);
-        if (!source)
-            continue;
-        const std::string name = "cars\\" + cockpitTextureName(s);
-        added.push_back({t, name, sourceName, dir.entries[*source].size});
-        shortNames.push_back(toLowerAscii(cockpitTextureName(s)));
-    }
-    return added;
-}
-
-// Which file's present picture each picture file receives once the
-// recorded swaps are carried out; files that keep their own are left out.
-std::vector<std::pair<int, int>> plannedPictureMoves(const TeamImages& images) {
-    std::array<int, kImageSlotCount> holds = kFixedImageNames;
-    for (const ImageSwap& swap : images.pending)
-        for (const auto& [a, b] : slotExchanges(swap))
-            std::swap(holds[a], holds[b]);
-    std::vector<std::pair<int, int>> moves; // {from, to}
-    for (int slot = 0; slot < kImageSlotCount; ++slot)
-        if (holds[slot] != kFixedImageNames[slot])
-            moves.emplace_back(holds[slot], kFixedImageNames[slot]);
-    return moves;
-}
 
 // --- Rows ----------------------------------------------------------------
 
@@ -156,41 +79,70 @@ ExeLayout layoutOfBytes(const Bytes& exe, const std::string& file) {
 }
 
 // The archive's rows: wheel positions from the in-place patches, entries
-// the rewrite adds. The archive itself is never read whole.
-void plannedArchiveRows(const Editor& e, const TeamSet& set, std::vector<ChangeRow>& rows) {
+// the rewrite adds. The archive itself is never read whole: only its
+// directory and the collision mesh entry.
+void plannedArchiveRows(const Editor& e, std::vector<ChangeRow>& rows) {
     const fs::path wad = e.wadPath();
     if (!archiveExists(wad))
         return;
+    const ArchivePlan plan = plannedArchiveChanges(e);
+    if (plan.empty())
+        return;
     const std::string file = rowFile(wad);
     const WadDirectory dir = readWadDirectory(wad);
-    if (auto mesh = findCollisionMesh(dir); mesh && e.tyres.meshOffset) {
+    if (!plan.wheelPatches.empty()) {
+        const auto mesh = findCollisionMesh(dir);
+        if (!mesh)
+            throw FileError(displayName(wad), "holds no collision mesh for the wheel positions");
         const WadEntry entry = dir.entries[*mesh];
-        if (auto patches = tyrePositionPatches(wad, plannedTyres(e, set))) {
-            const Bytes before = readFileRange(wad, entry.offset, entry.size, "collision mesh");
-            Bytes after = before;
-            for (const Patch& p : *patches) {
-                if (p.offset < entry.offset ||
-                    p.offset + p.bytes.size() > entry.offset + entry.size)
-                    throw FileError(file, "the wheel positions lie outside the collision mesh");
-                std::memcpy(after.data() + (p.offset - entry.offset), p.bytes.data(),
-                            p.bytes.size());
-            }
-            append(rows, diffCollisionMesh(file, before, after));
+        const Bytes before = readFileRange(wad, entry.offset, entry.size, "collision mesh");
+        Bytes after = before;
+        for (const Patch& p : plan.wheelPatches) {
+            if (p.offset < entry.offset || p.offset + p.bytes.size() > entry.offset + entry.size)
+                throw FileError(displayName(wad),
+                                "the wheel positions lie outside the collision mesh");
+            std::memcpy(after.data() + (p.offset - entry.offset), p.bytes.data(), p.bytes.size());
         }
+        append(rows, diffCollisionMesh(file, before, after));
     }
-    if (e.archive.hasIndex())
-        for (const AddedTexture& t : plannedTextures(dir, set))
-            rows.push_back(
-                {file, "Cockpit texture for Team " + std::to_string(t.team) + "'s carshape",
-                 "LMDSlot" + std::to_string(t.team), "",
-                 t.name + " (a copy of " + t.source + ", " + std::to_string(t.size) + " bytes)",
-                 ChangeKind::EntryAdded});
+    if (!plan.rewrite)
+        return;
+    std::set<std::string> present;
+    for (const WadName& raw : dir.rawNames)
+        present.insert(wadFullName(raw));
+    const TeamCarshapes carshapes = teamCarshapes(e.set);
+    for (const PlannedEntry& entry : *plan.rewrite) {
+        const std::string name = wadFullName(entry.name);
+        if (present.count(name))
+            continue;
+        // The team whose carshape the cockpit texture is for, and the entry
+        // whose bytes it copies.
+        std::string field, label = "Entry added";
+        for (int t = 0; t < kTeamCount; ++t)
+            if (!carshapes[t].empty() &&
+                equalsNoCase(wadShortName(entry.name), cockpitTextureName(carshapes[t]))) {
+                field = "LMDSlot" + std::to_string(t);
+                label = "Cockpit texture for Team " + std::to_string(t) + "'s carshape";
+                break;
+            }
+        std::string source;
+        for (std::size_t i = 0; i < dir.count(); ++i)
+            if (dir.entries[i].offset == entry.source && dir.entries[i].size == entry.size)
+                source = "a copy of " + wadShortName(dir.rawNames[i]) + ", ";
+        rows.push_back({file, label, field, "",
+                        name + " (" + source + std::to_string(entry.size) + " bytes)",
+                        ChangeKind::EntryAdded});
+    }
 }
 
 void plannedPictureRows(const Editor& e, std::vector<ChangeRow>& rows) {
-    for (const auto& [from, to] : plannedPictureMoves(e.images))
-        rows.push_back({gpiFileName(to), pictureLabel(to), "", "its own picture",
-                        "the picture of " + gpiFileName(from), ChangeKind::Picture});
+    // Without a state file Apply All stops before the pictures.
+    if (!findStateFile(e.installation))
+        return;
+    for (const PictureMove& m : plannedPictureMoves(gameImagesFolder(e.installation), e.images))
+        rows.push_back({rowFile(m.to), pictureLabel(std::atoi(rowFile(m.to).c_str())), "",
+                        "its own picture", "the picture of " + rowFile(m.from),
+                        ChangeKind::Picture});
 }
 
 // --- Against the originals -----------------------------------------------
@@ -304,24 +256,24 @@ void setReviewBeforeApply(SettingsStore& settings, bool on) {
     settings.writeInt(SettingsPlace::Program, "ReviewBeforeApply", on ? 1 : 0);
 }
 
-ChangeList plannedChanges(const Editor& e) {
+ChangeList plannedChanges(Editor& e) {
+    const ApplyStaging staging(e);
     // What Apply All would refuse is no list of changes.
     checkApplyTargets(e);
     ChangeList list;
     list.rows = filesChangedOutside(e);
-    const TeamSet set = withSlotTexts(e.set, e.slots);
     {
         const fs::path exe = e.exePath();
         const Bytes current = readWholeFile(exe);
         append(list.rows, diffGameFile(GameFileKind::Executable, rowFile(exe), current,
-                                       plannedExe(e, set, current), e.layout));
+                                       plannedExeBytes(e, current), e.layout));
     }
     if (auto state = findStateFile(e.installation)) {
         const Bytes current = readWholeFile(*state);
         append(list.rows, diffGameFile(GameFileKind::StateFile, rowFile(*state), current,
-                                       plannedState(set, *state, current), e.layout));
+                                       plannedStateBytes(e, current), e.layout));
     }
-    plannedArchiveRows(e, set, list.rows);
+    plannedArchiveRows(e, list.rows);
     plannedPictureRows(e, list.rows);
     groupByFile(list.rows);
     return list;

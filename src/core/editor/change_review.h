@@ -32,7 +32,8 @@ void setReviewBeforeApply(SettingsStore& settings, bool on);
 // each, the archive's directory and collision mesh only. FileError when
 // Apply All would refuse to write (its own message), or a file cannot be
 // read or is too short for its tables.
-ChangeList plannedChanges(const Editor& editor);
+// Apply All's first steps are taken on the editor's data and taken back.
+ChangeList plannedChanges(Editor& editor);
 // The same from the form's texts, as Apply All would collect them; the
 // editor's data are left as they were. ConversionError names a text that
 // does not convert.

@@ -10,6 +10,7 @@
 #include "game/originals.h"
 #include "game/team_images.h"
 #include "io/file_stamp.h"
+#include "io/file_transaction.h"
 #include "model/save_masks.h"
 #include "model/team_set.h"
 #include "perf/driver_ops.h"
@@ -64,7 +65,9 @@ private:
 
 struct Editor {
     Editor(SettingsStore& s, UserDialogs& d) : statusTap(d), settings(s), dialogs(statusTap) {
-        archive.beforeRewrite = [&s](const fs::path& wad) { keepOriginal(s, wad); };
+        archive.beforeRewrite = [this](const fs::path& wad) {
+            keepOriginals(settings, installation.gameFolder, {wad});
+        };
     }
     // `dialogs` refers to this editor's own tap.
     Editor(const Editor&) = delete;
@@ -94,6 +97,8 @@ struct Editor {
     // The save selection dialog's ticks; every import asks it to tick all
     // at its next showing.
     SaveSelection saveSelection;
+    // Test seam: called before each file change of Apply All's transaction.
+    TransactionSeam applySeam;
     // Zero while many fields are filled at once; field rules act only above 0.
     int settledCount = 0;
     // Size and time of the game files at the import and after our own

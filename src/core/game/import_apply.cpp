@@ -1,10 +1,15 @@
 #include "game/import_apply.h"
 
+#include "game/apply_plan.h"
 #include "game/exe_tables.h"
 #include "game/state_file.h"
 #include "game/tyre_brands.h"
+#include "io/file_transaction.h"
 #include "model/conversions.h"
 #include "wad/wad_directory.h"
+
+#include <cstdio>
+#include <set>
 
 namespace pitwright {
 
@@ -73,19 +78,128 @@ void collectTyrePositions(Editor& editor) {
         tyrePositionsToStored(editor.set.TP, editor.tyres.records);
 }
 
-// Before the first write: the originals of every file this run changes.
-void keepApplyOriginals(const Editor& editor) {
-    keepOriginal(editor.settings, editor.exePath());
-    if (auto state = findStateFile(editor.installation))
-        keepOriginal(editor.settings, *state);
-    keepOriginal(editor.settings, editor.wadPath());
-    for (const fs::path& picture :
-         imageSwapFiles(gameImagesFolder(editor.installation), editor.images))
-        keepOriginal(editor.settings, picture);
+// Temporary files of ours that a run ended by a kill or a power loss left
+// in a folder Apply All writes into.
+void removeGameLeftovers(const Editor& editor, UserDialogs& dialogs) {
+    std::set<fs::path> folders = {fs::path(editor.installation.gameFolder),
+                                  gameImagesFolder(editor.installation),
+                                  editor.exePath().parent_path(), editor.wadPath().parent_path()};
+    for (const fs::path& folder : folders) {
+        std::error_code ec;
+        if (folder.empty() || !fs::is_directory(folder, ec))
+            continue;
+        LeftoverTemps removed = removeLeftoverTemps(folder);
+        if (removed.count == 0)
+            continue;
+        char size[32];
+        std::snprintf(size, sizeof size, "%.1f MB",
+                      static_cast<double>(removed.bytes) / (1024.0 * 1024.0));
+        dialogs.showMessage("Removed " + std::to_string(removed.count) +
+                            " temporary file(s) that an interrupted run left in " +
+                            displayName(folder) + ", freeing " + size + " (" +
+                            std::to_string(removed.bytes) + " bytes).");
+    }
 }
 
-// Returns false when a step could not do all of its work but the run went on
-// (a picture exchange that failed); its message has been shown.
+// What one Apply All changes, computed before anything is written.
+struct ApplyWork {
+    std::optional<Bytes> exe;
+    std::optional<Bytes> state;
+    ArchivePlan archive;
+    std::vector<PictureMove> pictures;
+
+    std::vector<fs::path> targets(const Editor& editor) const {
+        std::vector<fs::path> out;
+        if (exe)
+            out.push_back(editor.exePath());
+        if (state)
+            out.push_back(editor.statePath());
+        if (!archive.empty())
+            out.push_back(editor.wadPath());
+        for (const PictureMove& m : pictures)
+            out.push_back(m.to);
+        return out;
+    }
+};
+
+std::optional<Bytes> changedBytes(const Bytes& now, Bytes next) {
+    if (next == now)
+        return std::nullopt;
+    return next;
+}
+
+ApplyWork planApply(Editor& editor, bool stateFound) {
+    ApplyWork work;
+    const Bytes exe = readWholeFile(editor.exePath());
+    work.exe = changedBytes(exe, plannedExeBytes(editor, exe));
+    if (stateFound) {
+        const Bytes state = readWholeFile(editor.statePath());
+        work.state = changedBytes(state, plannedStateBytes(editor, state));
+    } else {
+        editor.dialogs.showMessage(kMsgBrandsNoStateApply);
+    }
+    if (!archiveExists(editor.wadPath()))
+        editor.dialogs.showMessage(kMsgTyresNotExported);
+    work.archive = plannedArchiveChanges(editor);
+    // Without a state file the run has always ended at that step, before the
+    // pictures and the cockpit textures.
+    if (!stateFound)
+        work.archive.rewrite.reset();
+    else
+        work.pictures = plannedPictureMoves(gameImagesFolder(editor.installation), editor.images);
+    return work;
+}
+
+// Where each wheel patch lands in the rewritten archive: in every entry that
+// carries the patched bytes.
+std::vector<Patch> wheelPatchesAfter(const std::vector<Patch>& patches,
+                                     const std::optional<std::vector<PlannedEntry>>& rewrite) {
+    if (!rewrite)
+        return patches;
+    std::vector<Patch> out;
+    for (const Patch& p : patches)
+        for (const PlannedEntry& e : *rewrite)
+            if (p.offset >= e.source && p.offset + p.bytes.size() <= e.source + e.size)
+                out.push_back({e.offset + (p.offset - e.source), p.bytes});
+    return out;
+}
+
+void stageArchive(Editor& editor, const ArchivePlan& plan, FileTransaction& tx) {
+    if (plan.empty())
+        return;
+    const fs::path wad = editor.wadPath();
+    const fs::path temp =
+        plan.rewrite ? writeRewrittenArchive(wad, *plan.rewrite, editor.archive.rewriteSeam())
+                     : copyToTempBeside(wad, wad);
+    try {
+        if (!plan.wheelPatches.empty()) {
+            patchFile(temp, wheelPatchesAfter(plan.wheelPatches, plan.rewrite));
+            syncFile(temp);
+        }
+    } catch (...) {
+        std::error_code ec;
+        fs::remove(temp, ec);
+        throw;
+    }
+    tx.stagePrepared(temp, wad);
+}
+
+// Every file this run replaces must take a replacement: it opens for writing
+// (its read-only mark cleared, as the game's files always had it) and its
+// folder takes a new file. Checked before the first original is kept.
+void checkReplaceable(const std::vector<fs::path>& targets) {
+    for (const fs::path& target : targets) {
+        clearReadOnly(target);
+        checkWritable(target, 0);
+        fs::path probe;
+        std::fclose(createTempBeside(target, probe));
+        std::error_code ec;
+        fs::remove(probe, ec);
+    }
+}
+
+// Returns false when the run wrote what it could but not everything (no
+// state file); its message has been shown.
 bool runApplySteps(Editor& editor) {
     storeSlotTexts(editor.slots, editor.set);
     collectTyrePositions(editor);
@@ -97,23 +211,41 @@ bool runApplySteps(Editor& editor) {
         readWadDirectory(wad);
         tyrePositionPatches(wad, editor.tyres);
     }
-    keepApplyOriginals(editor);
+    removeGameLeftovers(editor, editor.dialogs);
 
-    writeExeTables(editor.exePath(), editor.set, editor.layout, editor.carshapeFields);
-    WriteTyrePositions(wad, editor.tyres, editor.dialogs);
-    WriteTyreBrands(editor);
-    WriteGameState(editor);
-    const bool swapped =
-        SwapGPIs(gameImagesFolder(editor.installation), editor.images, editor.dialogs);
+    const bool stateFound = findStateFile(editor.installation).has_value();
+    ApplyWork work = planApply(editor, stateFound);
+    const std::vector<fs::path> targets = work.targets(editor);
+    checkReplaceable(targets);
+    keepOriginals(editor.settings, editor.installation.gameFolder, targets);
+
+    FileTransaction tx(editor.installation.gameFolder, editor.applySeam);
+    if (work.exe)
+        tx.stageBytes(editor.exePath(), *work.exe);
+    work.exe.reset();
+    if (work.state)
+        tx.stageBytes(editor.statePath(), *work.state);
+    stageArchive(editor, work.archive, tx);
+    if (stateFound)
+        stagePictureSwaps(gameImagesFolder(editor.installation), editor.images, tx);
+    tx.commit();
+
+    if (!stateFound)
+        throw FileError(displayName(editor.statePath()),
+                        "cannot be found: the executable's tables and the wheel positions were "
+                        "written, the names, tyre brands, pictures and cockpit textures were not");
+    // The files now hold what the picture table showed.
+    editor.images.pending.clear();
+    editor.images.names = kFixedImageNames;
     if (archiveExists(wad) && editor.archive.hasIndex()) {
-        removeArchiveLeftovers(wad, editor.dialogs);
-        editor.archive.AddMissingCockpitTextures(wad, teamCarshapes(editor.set));
+        if (work.archive.rewrite)
+            editor.archive.reindex(wad);
         editor.archive.MissingTexturePopup = false;
         editor.archive.CheckCarshapeTextures(wad, teamCarshapes(editor.set), gp4TextureNameReader(),
                                              editor.settledCount, editor.dialogs);
         editor.archive.MissingTexturePopup = true;
     }
-    return swapped;
+    return true;
 }
 
 } // namespace
@@ -134,6 +266,11 @@ ImportResult Import(Editor& editor) {
         return nested;
     }
     try {
+        // Before anything is read: a run that was cut off while replacing
+        // the game's files is finished, or its prepared files removed.
+        if (auto report = finishInterruptedReplacements(editor.installation.gameFolder))
+            editor.dialogs.showMessage(*report);
+        removeGameLeftovers(editor, editor.dialogs);
         runImportSteps(editor);
     } catch (const FileError& e) {
         editor.dialogs.showMessage(e.what());
@@ -166,7 +303,7 @@ void checkApplyTargets(const Editor& editor) {
 bool ExportClick(Editor& editor) {
     try {
         if (!runApplySteps(editor))
-            return false; // not every picture was exchanged: no success status
+            return false;
     } catch (const FileError& e) {
         editor.dialogs.showMessage(e.what());
         return false;

@@ -173,14 +173,4 @@ bool ReadGameState(Editor& editor) {
     return true;
 }
 
-void WriteGameState(Editor& editor) {
-    const fs::path state = editor.statePath();
-    // The names as the file holds them now, so unchanged ones keep their bytes.
-    const Bytes current =
-        readFileRange(state, 0, TeamNames + 2 * kTeamCount * TeamNameWidth, "names");
-    patchFile(state, stateNamePatches(editor.set, current));
-    UpdateStateChecksum(state);
-    patchFile(editor.exePath(), {{editor.layout.offsets().perfTable, perfTableBytes(editor.set)}});
-}
-
 } // namespace pitwright

@@ -68,7 +68,5 @@ std::vector<Patch> stateNamePatches(const TeamSet& set, std::span<const std::uin
 // change when it is missing), then the performance table. Returns whether
 // the state file was found.
 bool ReadGameState(Editor& editor);
-// Apply All step: names and numbers, checksum, then the performance table.
-void WriteGameState(Editor& editor);
 
 } // namespace pitwright

@@ -3,14 +3,13 @@
 #include "app/text.h"
 
 #include <cstdio>
+#include <numeric>
 #include <stdexcept>
 #include <utility>
 
 namespace pitwright {
 
 namespace {
-
-constexpr const char* kPictureFileKind = "a picture file";
 
 fs::path slotFile(const fs::path& folder, int name) {
     return resolveNoCase(folder, gpiFileName(name));
@@ -27,35 +26,6 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 std::string gpiFileName(int name) {
     return std::to_string(name) + ".gpi";
-}
-
-void Swapfiles(const fs::path& a, const fs::path& b, const fs::path& temp,
-               const ReplaceFile& replace) {
-    std::error_code ec;
-    if (fs::equivalent(a, b, ec))
-        return;
-    clearReadOnly(a);
-    clearReadOnly(b);
-    clearReadOnly(temp);
-    // Both pictures are held before anything is written, so a failure at
-    // any step can leave, or put back, both files as they were.
-    const Bytes pictureA = readWholeFile(a, kMaxGpiFileSize, kPictureFileKind);
-    const Bytes pictureB = readWholeFile(b, kMaxGpiFileSize, kPictureFileKind);
-    replace(temp, pictureB);
-    replace(b, pictureA);
-    try {
-        replace(a, pictureB);
-    } catch (const FileError& e) {
-        try {
-            replace(b, pictureB);
-        } catch (const FileError&) {
-            throw FileError(displayName(b), std::string(e.what()) +
-                                                "; its own picture could not be put back and is "
-                                                "kept in " +
-                                                displayName(temp));
-        }
-        throw;
-    }
 }
 
 std::vector<fs::path> imageSwapFiles(const fs::path& gameImagesFolder, const TeamImages& images) {
@@ -83,50 +53,38 @@ void checkImageSwapTargets(const fs::path& gameImagesFolder, const TeamImages& i
         checkWritable(file, 0);
         checkNotLarger(file, kMaxGpiFileSize, kPictureFileKind);
     }
-    const fs::path temp = resolveNoCase(gameImagesFolder, kSwapTempFile);
-    if (fs::exists(temp, ec))
-        checkWritable(temp, 0);
-    // Every exchange replaces its files through a new file in the folder.
+    // Every exchanged picture is replaced through a new file in the folder.
     fs::path probe;
     std::fclose(createTempBeside(files.front(), probe));
     fs::remove(probe, ec);
 }
 
-bool SwapGPIs(const fs::path& gameImagesFolder, TeamImages& images, UserDialogs& dialogs,
-              const ReplaceFile& replace) {
-    if (images.pending.empty()) {
-        images.names = kFixedImageNames;
-        return true;
+std::vector<PictureMove> plannedPictureMoves(const fs::path& gameImagesFolder,
+                                             const TeamImages& images) {
+    // Follow the exchanges in their order: holder[i] is the slot whose
+    // present picture ends in slot i.
+    std::array<int, kImageSlotCount> holder{};
+    std::iota(holder.begin(), holder.end(), 0);
+    for (const ImageSwap& swap : images.pending)
+        for (auto [x, y] : slotExchanges(swap))
+            std::swap(holder[x], holder[y]);
+    std::vector<PictureMove> moves;
+    for (std::size_t i = 0; i < holder.size(); ++i) {
+        if (holder[i] == static_cast<int>(i))
+            continue;
+        const fs::path from = slotFile(gameImagesFolder, kFixedImageNames[holder[i]]);
+        const fs::path to = slotFile(gameImagesFolder, kFixedImageNames[i]);
+        std::error_code ec;
+        if (!fs::equivalent(from, to, ec))
+            moves.push_back({from, to});
     }
-    std::error_code ec;
-    if (!fs::is_directory(gameImagesFolder, ec)) {
-        dialogs.showMessage("The images folder " + displayName(gameImagesFolder) +
-                            " can't be found, so no team or driver picture was exchanged.");
-        return false;
-    }
-    const fs::path temp = resolveNoCase(gameImagesFolder, kSwapTempFile);
-    std::vector<std::string> failures;
-    for (const ImageSwap& swap : images.pending) {
-        for (auto [x, y] : slotExchanges(swap)) {
-            const fs::path a = slotFile(gameImagesFolder, kFixedImageNames[x]);
-            const fs::path b = slotFile(gameImagesFolder, kFixedImageNames[y]);
-            try {
-                Swapfiles(a, b, temp, replace);
-            } catch (const FileError& e) {
-                failures.push_back(a.filename().string() + " and " + b.filename().string() + ": " +
-                                   e.what());
-            }
-        }
-    }
-    // The files now hold what the table showed, except where an exchange
-    // failed; either way the table follows the files from here on.
-    images.pending.clear();
-    images.names = kFixedImageNames;
-    if (failures.empty())
-        return true;
-    dialogs.showMessage("These pictures could not be exchanged and were left as they were:" +
-                        joinLines(failures));
-    return false;
+    return moves;
+}
+
+void stagePictureSwaps(const fs::path& gameImagesFolder, const TeamImages& images,
+                       FileTransaction& tx) {
+    for (const PictureMove& m : plannedPictureMoves(gameImagesFolder, images))
+        tx.stageBytes(m.to, readWholeFile(m.from, kMaxGpiFileSize, kPictureFileKind));
 }
 
 PictureResult decodeGpiPicture(std::span<const std::uint8_t> bytes, int width, int height,

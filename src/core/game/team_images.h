@@ -7,6 +7,7 @@
 #include "app/settings_store.h"
 #include "app/user_dialogs.h"
 #include "io/file_io.h"
+#include "io/file_transaction.h"
 #include "model/image_table.h"
 #include "model/team_set.h"
 #include "preview/picture.h"
@@ -30,37 +31,32 @@ inline constexpr int kGpiBytesPerPixel = 4;
 // A picture file holds a portrait (the larger kind) or a grid car.
 inline constexpr std::uint64_t kMaxGpiFileSize =
     std::uint64_t{kPortraitWidth} * kPortraitHeight * kGpiBytesPerPixel;
-// The middle step of every exchange, left in the images folder afterwards.
-inline constexpr const char* kSwapTempFile = "0.gpi";
+inline constexpr const char* kPictureFileKind = "a picture file";
 
 std::string gpiFileName(int name);
-
-// Replaces a whole file; saveFileAtomically unless a test says otherwise.
-using ReplaceFile = std::function<void(const fs::path&, const Bytes&)>;
-
-// Exchanges the contents of a and b through temp (which ends holding b's
-// old picture). Either both files change or neither: when the last step
-// fails, b is put back. Throws FileError naming what failed.
-void Swapfiles(const fs::path& a, const fs::path& b, const fs::path& temp,
-               const ReplaceFile& replace = saveFileAtomically);
 
 // The picture files of the game's images folder that the pending swaps
 // exchange, each once, sorted.
 std::vector<fs::path> imageSwapFiles(const fs::path& gameImagesFolder, const TeamImages& images);
 
 // Throws FileError, before Apply All writes anything, unless every picture
-// the pending swaps exchange is a file that can be read and written, any
-// "0.gpi" is one too, and the images folder takes new files.
+// the pending swaps exchange is a file that can be read and written and no
+// larger than a picture can be.
 void checkImageSwapTargets(const fs::path& gameImagesFolder, const TeamImages& images);
 
-// Apply All: carries out the pending swaps in the game's images folder in
-// the order recorded, using the fixed names, then empties them and resets
-// the table (also when nothing was pending). Each exchange that fails leaves its two files as they
-// were and the others go on; the failures are shown together in one message. Returns false when
-// something was not exchanged. With no images folder nothing is done, the swaps stay recorded and
-// that is reported.
-bool SwapGPIs(const fs::path& gameImagesFolder, TeamImages& images, UserDialogs& dialogs,
-              const ReplaceFile& replace = saveFileAtomically);
+// The pending swaps as whole-file moves: to receives the picture that from
+// holds now. Pictures that stay where they are are not listed.
+struct PictureMove {
+    fs::path from;
+    fs::path to;
+};
+std::vector<PictureMove> plannedPictureMoves(const fs::path& gameImagesFolder,
+                                             const TeamImages& images);
+
+// Stages those moves into tx, so that every picture changes with the rest of
+// the game or not at all; no scratch name is used.
+void stagePictureSwaps(const fs::path& gameImagesFolder, const TeamImages& images,
+                       FileTransaction& tx);
 
 // A raw picture: blue, green, red and an ignored byte per pixel, rows top
 // first. Only the first width * height * 4 bytes are used; fewer are

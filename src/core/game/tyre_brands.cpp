@@ -58,32 +58,29 @@ void ReadTyreBrands(Editor& editor) {
     editor.set.teams[1].TT = ExeBrandIndex(exeBrand);
 }
 
-void WriteTyreBrands(Editor& editor) {
-    if (auto state = findStateFile(editor.installation)) {
-        std::vector<Patch> patches;
-        for (int t = 0; t < kTeamCount; ++t) {
-            int brand = editor.set.teams[t].TT;
-            // The state file knows two codes; team 1's McLaren brand lives only
-            // in the executable, so its code is left as the game wrote it.
-            if (brand < 0 || brand > 1)
-                continue;
-            Patch p{state_offsets::BrandCodes + 4u * t, {}};
-            putU32(p.bytes, BrandCodes[brand]);
-            patches.push_back(std::move(p));
-        }
-        patchFile(*state, patches);
-        UpdateStateChecksum(*state);
-    } else {
-        editor.dialogs.showMessage(kMsgBrandsNoStateApply);
+std::vector<Patch> brandCodePatches(const TeamSet& set) {
+    std::vector<Patch> patches;
+    for (int t = 0; t < kTeamCount; ++t) {
+        int brand = set.teams[t].TT;
+        // The state file knows two codes; team 1's McLaren brand lives only
+        // in the executable, so its code is left as the game wrote it.
+        if (brand < 0 || brand > 1)
+            continue;
+        Patch p{state_offsets::BrandCodes + 4u * t, {}};
+        putU32(p.bytes, BrandCodes[brand]);
+        patches.push_back(std::move(p));
     }
+    return patches;
+}
 
-    long offset = brandStringWriteOffset(editor.layout);
+std::optional<Patch> exeBrandStringPatch(const TeamSet& set, const ExeLayout& layout) {
+    long offset = brandStringWriteOffset(layout);
     if (offset < 0)
-        return;
-    int brand = editor.set.teams[1].TT;
+        return std::nullopt;
+    int brand = set.teams[1].TT;
     Patch p{static_cast<std::uint64_t>(offset), {}};
     WriteFixedString(p.bytes, BrandStrings[brandInRange(1, brand) ? brand : 0], kBrandStringWidth);
-    patchFile(editor.exePath(), {p});
+    return p;
 }
 
 void ApplyDefaultBrands(TeamSet& set, UserDialogs& dialogs) {

@@ -5,6 +5,8 @@
 #include "game/editor.h"
 #include "model/brand_rules.h"
 
+#include <optional>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -32,7 +34,13 @@ long brandStringWriteOffset(const ExeLayout& layout);
 
 std::string ReadExeTyreBrand(const fs::path& exe, const ExeLayout& layout);
 void ReadTyreBrands(Editor& editor);
-void WriteTyreBrands(Editor& editor);
+
+// What Apply All writes of the brands: each team's code in the state file
+// (Bridgestone and Michelin teams only), and team 1's brand string in the
+// executable where the layout keeps one.
+std::vector<Patch> brandCodePatches(const TeamSet& set);
+std::optional<Patch> exeBrandStringPatch(const TeamSet& set, const ExeLayout& layout);
+
 void ApplyDefaultBrands(TeamSet& set, UserDialogs& dialogs);
 // Applies a decoded tyre set: teams whose index lies outside their range keep
 // their brand, and one message names them. Returns those teams.

@@ -16,6 +16,7 @@
 #include <process.h>
 #else
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -128,6 +129,21 @@ std::optional<long long> tempFileOwner(const std::string& name) {
 
 } // namespace
 
+bool isTempNameFor(const std::string& name, const std::string& targetName) {
+    const std::string head = "." + targetName + ".pw";
+    return name.size() > head.size() && name.compare(0, head.size(), head) == 0 &&
+           tempFileOwner(name).has_value();
+}
+
+std::string pathToUtf8(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+fs::path pathFromUtf8(const std::string& text) {
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+
 LeftoverTemps removeLeftoverTemps(const fs::path& folder) {
     LeftoverTemps removed;
     std::error_code ec;
@@ -234,14 +250,44 @@ void checkWritable(const fs::path& path, std::uint64_t minSize) {
                                                " are needed; nothing was written");
 }
 
-void patchFile(const fs::path& path, const std::vector<Patch>& patches) {
-    FileCloser file{openExisting(path, "r+b", " for writing")};
-    std::uint64_t total = sizeOfOpen(file.f, path);
+namespace {
+
+void checkPatchesInside(const std::vector<Patch>& patches, std::uint64_t total,
+                        const fs::path& file) {
     for (const Patch& p : patches)
         if (p.offset > total || p.bytes.size() > total - p.offset)
-            throw FileError(displayName(path), p.offset,
+            throw FileError(displayName(file), p.offset,
                             "write would pass the end of the file (" + std::to_string(total) +
                                 " bytes); nothing was written");
+}
+
+} // namespace
+
+void applyPatches(Bytes& data, const std::vector<Patch>& patches, const fs::path& file) {
+    checkPatchesInside(patches, data.size(), file);
+    for (const Patch& p : patches)
+        std::copy(p.bytes.begin(), p.bytes.end(),
+                  data.begin() + static_cast<std::ptrdiff_t>(p.offset));
+}
+
+void readInBlocks(const fs::path& path, std::size_t block,
+                  const std::function<void(std::span<const std::uint8_t>)>& take) {
+    FileCloser file{openExisting(path, "rb", "")};
+    std::uint64_t left = sizeOfOpen(file.f, path);
+    std::rewind(file.f);
+    Bytes buffer(std::max<std::size_t>(block, 1));
+    while (left > 0) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
+        if (std::fread(buffer.data(), 1, n, file.f) != n)
+            throw FileError(displayName(path), "read failed: " + systemReason());
+        take(std::span<const std::uint8_t>(buffer.data(), n));
+        left -= n;
+    }
+}
+
+void patchFile(const fs::path& path, const std::vector<Patch>& patches) {
+    FileCloser file{openExisting(path, "r+b", " for writing")};
+    checkPatchesInside(patches, sizeOfOpen(file.f, path), path);
     for (const Patch& p : patches) {
         if (p.bytes.empty())
             continue;
@@ -266,8 +312,8 @@ void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path&
     replaceWithTemp(temp, tempPath, target, target);
 }
 
-void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& target,
-                     const fs::path& permsFrom) {
+void finishTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& target,
+                const fs::path& permsFrom) {
     bool ok = std::fflush(temp.f) == 0 && syncToDisk(temp.f);
     ok = std::fclose(temp.f) == 0 && ok;
     temp.f = nullptr;
@@ -280,22 +326,66 @@ void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path&
     const fs::perms perms = fs::status(permsFrom, ec).permissions();
     if (!ec && perms != fs::perms::unknown)
         fs::permissions(tempPath, perms | fs::perms::owner_write, ec);
+}
+
+void renameOver(const fs::path& tempPath, const fs::path& target) {
+    std::error_code ec;
     fs::rename(tempPath, target, ec);
-    if (ec) {
-        discardTemp(temp, tempPath);
+    if (ec)
         throw FileError(displayName(target), "cannot be replaced: " + ec.message());
+}
+
+void syncFile(const fs::path& path) {
+    FileCloser file{openExisting(path, "r+b", " for writing")};
+    if (std::fflush(file.f) != 0 || !syncToDisk(file.f))
+        throw FileError(displayName(path), "cannot be written: " + systemReason());
+}
+
+void syncFolder(const fs::path& folder) {
+#ifdef _WIN32
+    (void)folder; // a rename written through is on the disk already
+#else
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#endif
+}
+
+void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& target,
+                     const fs::path& permsFrom) {
+    finishTemp(temp, tempPath, target, permsFrom);
+    try {
+        renameOver(tempPath, target);
+    } catch (const FileError&) {
+        discardTemp(temp, tempPath);
+        throw;
     }
 }
 
-void saveFileAtomically(const fs::path& path, const Bytes& data) {
+fs::path writeTempBeside(const fs::path& target, const Bytes& data, const fs::path& permsFrom) {
     fs::path tempPath;
-    FileCloser temp{createTempBeside(path, tempPath)};
+    FileCloser temp{createTempBeside(target, tempPath)};
     if (!data.empty() && std::fwrite(data.data(), 1, data.size(), temp.f) != data.size()) {
         std::string reason = systemReason();
         discardTemp(temp, tempPath);
-        throw FileError(displayName(path), "cannot be written: " + reason);
+        throw FileError(displayName(target),
+                        "cannot be written: " + reason + "; nothing was written");
     }
-    replaceWithTemp(temp, tempPath, path);
+    finishTemp(temp, tempPath, target, permsFrom);
+    return tempPath;
+}
+
+void saveFileAtomically(const fs::path& path, const Bytes& data) {
+    const fs::path tempPath = writeTempBeside(path, data, path);
+    try {
+        renameOver(tempPath, path);
+    } catch (const FileError&) {
+        std::error_code ignored;
+        fs::remove(tempPath, ignored);
+        throw;
+    }
 }
 
 namespace {
@@ -342,14 +432,14 @@ bool copyContents(std::FILE* in, std::FILE* out) {
 
 } // namespace
 
-void copyFileAtomically(const fs::path& from, const fs::path& to) {
+fs::path copyToTempBeside(const fs::path& from, const fs::path& to) {
     FileCloser in{openExisting(from, "rb", "")};
     fs::path tempPath;
     FileCloser temp{createTempBeside(to, tempPath)};
     try {
         if (!copyContents(in.f, temp.f))
             throw FileError(displayName(to), "cannot be written: " + systemReason());
-        replaceWithTemp(temp, tempPath, to, from);
+        finishTemp(temp, tempPath, to, from);
     } catch (const FileError& e) {
         discardTemp(temp, tempPath);
         throw FileError(e.file(), e.problem() + " (a copy of " + displayName(from) +
@@ -357,6 +447,19 @@ void copyFileAtomically(const fs::path& from, const fs::path& to) {
     } catch (...) {
         discardTemp(temp, tempPath);
         throw;
+    }
+    return tempPath;
+}
+
+void copyFileAtomically(const fs::path& from, const fs::path& to) {
+    const fs::path tempPath = copyToTempBeside(from, to);
+    try {
+        renameOver(tempPath, to);
+    } catch (const FileError& e) {
+        std::error_code ignored;
+        fs::remove(tempPath, ignored);
+        throw FileError(e.file(), e.problem() + " (a copy of " + displayName(from) +
+                                      "); it was left as it was");
     }
 }
 

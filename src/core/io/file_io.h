@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,27 @@ void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path&
                      const fs::path& permsFrom);
 // Closes and removes a temporary file that will not be used.
 void discardTemp(FileCloser& temp, const fs::path& tempPath);
+// Flushes, syncs and closes a temporary file and gives it the permissions of
+// permsFrom (with the owner's write); on failure removes it and throws
+// FileError naming target.
+void finishTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& target,
+                const fs::path& permsFrom);
+// Renames a finished temporary file over target in one step; FileError
+// naming target when that fails (the temporary file is then left).
+void renameOver(const fs::path& tempPath, const fs::path& target);
+// Makes a file's contents reach the disk; FileError naming it otherwise.
+void syncFile(const fs::path& path);
+// Makes the names in folder (a rename, a removal) reach the disk.
+void syncFolder(const fs::path& folder);
+// A new synced temporary file beside target holding data, or a copy of from,
+// with the permissions of permsFrom; returns its path. Nothing else changes.
+fs::path writeTempBeside(const fs::path& target, const Bytes& data, const fs::path& permsFrom);
+fs::path copyToTempBeside(const fs::path& from, const fs::path& target);
+// Whether name is one of our temporary files made for target (".NAME.pw<pid>-<n>.tmp").
+bool isTempNameFor(const std::string& name, const std::string& targetName);
+// Paths as UTF-8 text, as our own files record them.
+std::string pathToUtf8(const fs::path& path);
+fs::path pathFromUtf8(const std::string& text);
 // Removes the temporary files of our own naming in folder whose process has
 // ended (a rewrite killed or cut off by a power loss); files a running
 // process may still write are left alone.
@@ -91,6 +114,14 @@ std::uint64_t fileSizeOf(const fs::path& path);
 // Throws FileError unless the file exists, can be opened for writing and
 // holds at least minSize bytes. Used before a run writes its first byte.
 void checkWritable(const fs::path& path, std::uint64_t minSize);
+
+// Overwrites each range of an in-memory copy of a file, checking first that
+// every range lies inside it; FileError naming file otherwise.
+void applyPatches(Bytes& data, const std::vector<Patch>& patches, const fs::path& file);
+
+// Reads the file in blocks of at most block bytes, handing each to take.
+void readInBlocks(const fs::path& path, std::size_t block,
+                  const std::function<void(std::span<const std::uint8_t>)>& take);
 
 // Overwrites each range in place. Every range is checked against the file's
 // size before the first byte is written; the file never changes size.

@@ -87,8 +87,8 @@ void checkPlannedLayout(const fs::path& path, const std::vector<PlannedEntry>& p
     }
 }
 
-void rewriteArchive(const fs::path& path, const std::vector<PlannedEntry>& plan,
-                    const RewriteSeam& seam) {
+fs::path writeRewrittenArchive(const fs::path& path, const std::vector<PlannedEntry>& plan,
+                               const RewriteSeam& seam) {
     checkPlannedLayout(path, plan);
     std::error_code ec;
     fs::path target = fs::weakly_canonical(path, ec);
@@ -107,13 +107,30 @@ void rewriteArchive(const fs::path& path, const std::vector<PlannedEntry>& plan,
         if (std::fwrite(head.data(), 1, head.size(), out.f) != head.size())
             throw FileError(file, "write failed: " + systemReason());
         copyEntries(source.f, out.f, plan, file, seam);
-        replaceWithTemp(out, temp, target);
+        finishTemp(out, temp, target, target);
     } catch (const FileError& e) {
         discardTemp(out, temp);
         throw FileError(file, e.offset(), e.problem() + "; the archive was left as it was");
     } catch (...) {
         discardTemp(out, temp);
         throw;
+    }
+    return temp;
+}
+
+void rewriteArchive(const fs::path& path, const std::vector<PlannedEntry>& plan,
+                    const RewriteSeam& seam) {
+    const fs::path temp = writeRewrittenArchive(path, plan, seam);
+    std::error_code ec;
+    fs::path target = fs::weakly_canonical(path, ec);
+    if (ec)
+        target = path;
+    try {
+        renameOver(temp, target);
+    } catch (const FileError& e) {
+        fs::remove(temp, ec);
+        throw FileError(displayName(path), e.offset(),
+                        e.problem() + "; the archive was left as it was");
     }
 }
 

@@ -31,7 +31,13 @@ struct RewriteSeam {
 void checkPlannedLayout(const fs::path& path, const std::vector<PlannedEntry>& plan);
 
 // Writes the count, the directory and each entry's data at its offset (bytes
-// no entry covers are zero) into a temporary file, then replaces path with it.
+// no entry covers are zero) into a new temporary file beside path, synced and
+// closed, and returns its path; path itself is not changed. On failure the
+// temporary file is removed. Memory use is one chunk.
+fs::path writeRewrittenArchive(const fs::path& path, const std::vector<PlannedEntry>& plan,
+                               const RewriteSeam& seam = {});
+
+// The same, then replaces path with it.
 // On any failure the original is left as it was and the temporary file is
 // removed. Memory use is one chunk, whatever the archive's size.
 void rewriteArchive(const fs::path& path, const std::vector<PlannedEntry>& plan,

@@ -210,9 +210,10 @@ bool CarArchive::DeleteCarshapeFiles(const fs::path& path, const std::string& ca
     return true;
 }
 
-bool CarArchive::AddMissingCockpitTextures(const fs::path& path, const TeamCarshapes& carshapes) {
+std::optional<std::vector<PlannedEntry>>
+CarArchive::cockpitTexturePlan(const fs::path& path, const TeamCarshapes& carshapes) const {
     if (!archiveExists(path))
-        return false;
+        return std::nullopt;
     WadDirectory dir = readWadDirectory(path);
     std::vector<std::string> shortNames;
     for (const WadName& raw : dir.rawNames)
@@ -256,13 +257,24 @@ bool CarArchive::AddMissingCockpitTextures(const fs::path& path, const TeamCarsh
         added = true;
     }
     if (!added)
+        return std::nullopt;
+    return plan;
+}
+
+bool CarArchive::AddMissingCockpitTextures(const fs::path& path, const TeamCarshapes& carshapes) {
+    auto plan = cockpitTexturePlan(path, carshapes);
+    if (!plan)
         return false;
     if (beforeRewrite)
         beforeRewrite(path);
     clearReadOnly(path);
-    rewriteArchive(path, plan, m_seam);
+    rewriteArchive(path, *plan, m_seam);
     adopt(path, readWadDirectory(path));
     return true;
+}
+
+void CarArchive::reindex(const fs::path& path) {
+    adopt(path, readWadDirectory(path));
 }
 
 } // namespace pitwright

@@ -84,8 +84,15 @@ public:
     // its slot's default cockpit texture, rewriting the archive once. Returns
     // true when the archive was rewritten.
     bool AddMissingCockpitTextures(const fs::path& path, const TeamCarshapes& carshapes);
+    // The rewrite that adds those textures, or nothing when none is missing
+    // (or the archive is not there); the archive is only read.
+    std::optional<std::vector<PlannedEntry>>
+    cockpitTexturePlan(const fs::path& path, const TeamCarshapes& carshapes) const;
+    // Reads the archive's directory again after a change made elsewhere.
+    void reindex(const fs::path& path);
 
     void setRewriteSeam(RewriteSeam seam) { m_seam = std::move(seam); }
+    const RewriteSeam& rewriteSeam() const { return m_seam; }
 
     // Called with the archive's path just before a rewrite replaces it (the
     // editor keeps the original there); a throw stops the rewrite.
