@@ -1,17 +1,20 @@
 // Benchmark of the list of changes: on a game folder with a full-size car
-// archive, times an Import All, and the list of what Apply All would write
-// after a few edits (a position, a wheel, a name, a carshape without its
-// cockpit texture, a picture swap). Prints figures; asserts nothing.
+// archive, times an Import All as the window runs it (its fields filled),
+// and the list of what Apply All would write after a few edits (a position, a wheel, a name, a
+// carshape without its cockpit texture, a picture swap), each the median of 15 runs. Prints
+// figures; asserts nothing.
 // Usage: bench_review prepare|import|list GAME_DIR
 #include "editor/change_review.h"
+#include "editor/page_commands.h"
 #include "game/import_apply.h"
-#include "model/image_table.h"
 #include "wad/tyre_positions.h"
 #include "wad/wad_directory.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -69,32 +72,47 @@ int main(int argc, char** argv) {
             prepare(game);
             return 0;
         }
+        // Each figure is the median of several runs, so one slow disk access
+        // or a busy machine does not decide it.
+        constexpr int kRuns = 15;
         MemorySettingsStore settings;
         settings.writeInstallDir(game.string());
         SilentDialogs dialogs;
         Editor editor(settings, dialogs);
-        auto start = std::chrono::steady_clock::now();
-        if (Import(editor) != ImportResult::Done)
-            throw FileError(game.string(), "Import All did not complete");
-        double seconds = since(start);
+        // Both as a person runs them: Import All fills the window's fields,
+        // the list collects them.
+        Form form(editor);
+        std::vector<double> times;
+        for (int run = 0; run < (command == "import" ? kRuns : 1); ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            if (form.importAll() != ImportResult::Done)
+                throw FileError(game.string(), "Import All did not complete");
+            times.push_back(since(start));
+        }
         if (command == "list") {
             const long afterImport = peakKib();
-            editor.set.teams[4].HP.z += 3;
-            editor.set.TP[0] += 2;
-            editor.set.teams[2].TN = "Bench";
-            editor.slots.text[3] = "Bench03"; // no cockpit texture of its own
-            LMDButton12Click(editor.images, 0, 5);
-            stampGameFiles(editor);
-            start = std::chrono::steady_clock::now();
-            const ChangeList list = plannedChanges(editor);
-            seconds = since(start);
-            std::cout << "rows " << list.rows.size() << "\npeak_rss_after_import_kib "
-                      << afterImport << "\n";
+            form.setText("LMDHP24", "40");
+            form.setText("LMDTP1", "72");
+            form.setText("LMDTN2", "Bench");
+            form.choose("LMDSlot3", 3); // a carshape without a cockpit texture of its own
+            form.choose("LMDImgDriver1", 0);
+            form.choose("LMDImgDriver2", 5);
+            driverImageSwapClick(form);
+            times.clear();
+            std::size_t rows = 0;
+            for (int run = 0; run < kRuns; ++run) {
+                const auto start = std::chrono::steady_clock::now();
+                rows = reviewChanges(form).rows.size();
+                times.push_back(since(start));
+            }
+            std::cout << "rows " << rows << "\npeak_rss_after_import_kib " << afterImport << "\n";
         } else if (command != "import") {
             std::cerr << "unknown command\n";
             return 2;
         }
-        std::cout << "wall_seconds " << seconds << "\npeak_rss_kib " << peakKib() << "\n";
+        std::sort(times.begin(), times.end());
+        std::cout << "wall_seconds " << times[times.size() / 2] << "\npeak_rss_kib " << peakKib()
+                  << "\n";
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";
         return 1;

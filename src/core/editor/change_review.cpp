@@ -89,19 +89,22 @@ void plannedArchiveRows(const Editor& e, std::vector<ChangeRow>& rows) {
     if (plan.empty())
         return;
     const std::string file = rowFile(wad);
+    // The directory as the plan read it: the mesh where it lies now, the
+    // entries the archive holds now.
     const WadDirectory dir = readWadDirectory(wad);
     if (!plan.wheelPatches.empty()) {
-        const auto mesh = findCollisionMesh(dir);
-        if (!mesh)
+        const auto meshEntry = findCollisionMesh(dir);
+        if (!meshEntry)
             throw FileError(displayName(wad), "holds no collision mesh for the wheel positions");
-        const WadEntry entry = dir.entries[*mesh];
-        const Bytes before = readFileRange(wad, entry.offset, entry.size, "collision mesh");
+        // Every wheel record lies in the mesh's first bytes: only those are read.
+        const std::uint64_t mesh = dir.entries[*meshEntry].offset;
+        const Bytes before = readFileRange(wad, mesh, kCollisionMeshMinSize, "collision mesh");
         Bytes after = before;
         for (const Patch& p : plan.wheelPatches) {
-            if (p.offset < entry.offset || p.offset + p.bytes.size() > entry.offset + entry.size)
+            if (p.offset < mesh || p.offset + p.bytes.size() > mesh + kCollisionMeshMinSize)
                 throw FileError(displayName(wad),
                                 "the wheel positions lie outside the collision mesh");
-            std::memcpy(after.data() + (p.offset - entry.offset), p.bytes.data(), p.bytes.size());
+            std::memcpy(after.data() + (p.offset - mesh), p.bytes.data(), p.bytes.size());
         }
         append(rows, diffCollisionMesh(file, before, after));
     }
@@ -257,9 +260,14 @@ void setReviewBeforeApply(SettingsStore& settings, bool on) {
 }
 
 ChangeList plannedChanges(Editor& e) {
+    // What Apply All would refuse to write is no list of changes. (Whether
+    // the files take a write is Apply All's check: it probes by writing.)
+    if (!e.layout.known())
+        throw FileError(displayName(e.exePath()), "has not been imported yet");
+    if (!e.layout.recognisedBuild())
+        throw FileError(displayName(e.exePath()),
+                        unknownBuildProblem(e.layout) + "; Apply All writes nothing to it");
     const ApplyStaging staging(e);
-    // What Apply All would refuse is no list of changes.
-    checkApplyTargets(e);
     ChangeList list;
     list.rows = filesChangedOutside(e);
     {

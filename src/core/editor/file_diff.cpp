@@ -121,7 +121,7 @@ std::string cameraValueField(int record, int position) {
     return num("LMDEdit", base + 10 * column);
 }
 
-std::vector<Span> exeSpans(const ExeLayout& layout) {
+std::vector<Span> buildExeSpans(const ExeLayout& layout) {
     const ExeOffsets& o = layout.offsets();
     SpanList s;
     // c0..c5: dashboard X, Z, Y, steering wheel X, Z, Y.
@@ -222,7 +222,17 @@ std::vector<Span> exeSpans(const ExeLayout& layout) {
     return s.take();
 }
 
-std::vector<Span> stateSpans(std::uint64_t size) {
+// The executable's ranges depend only on its layout: built once for each.
+const std::vector<Span>& exeSpans(const ExeLayout& layout) {
+    static const std::vector<Span> a = buildExeSpans(ExeLayout::fromBuildByte(102));
+    static const std::vector<Span> b = buildExeSpans(ExeLayout::fromBuildByte(0));
+    static const std::vector<Span> unknown = buildExeSpans(ExeLayout::fromBuildByte(70));
+    if (layout.recognisedBuild())
+        return layout.kind == LayoutKind::A ? a : b;
+    return unknown;
+}
+
+std::vector<Span> buildStateSpans() {
     using namespace state_offsets;
     SpanList s;
     for (int d = 0; d < kDriverCount; ++d) {
@@ -244,10 +254,17 @@ std::vector<Span> stateSpans(std::uint64_t size) {
         s.add(EngineNames + TeamNameWidth * t, TeamNameWidth, num("LMDEN", t),
               [t](const Shown& v) { return v.set.teams[t].EN; });
     }
-    if (size >= 4)
-        s.addLabelled(
-            size - 4, 4, "", "Checksum", [](const Shown& v) { return hex32(v.checksum); }, true);
     return s.take();
+}
+
+// The names' ranges, then the checksum in the last four bytes.
+std::vector<Span> stateSpans(std::uint64_t size) {
+    static const std::vector<Span> names = buildStateSpans();
+    std::vector<Span> spans = names;
+    if (size >= 4 && size - 4 >= state_offsets::DataEnd)
+        spans.push_back(
+            {size - 4, 4, "", "Checksum", [](const Shown& v) { return hex32(v.checksum); }, true});
+    return spans;
 }
 
 Shown readExe(std::span<const std::uint8_t> bytes, const std::string& file) {
