@@ -6,8 +6,8 @@
 #include "save_selection_dialog.h"
 
 #include "app/text.h"
-#include "editor/change_review.h"
 #include "demo/demo_game.h"
+#include "editor/change_review.h"
 #include "game/import_apply.h"
 #include "game/team_images.h"
 #include "game/tyre_brands.h"
