@@ -46,16 +46,24 @@ Json formToJson(const Form& form) {
         // Texts hold the game's Windows-1252 bytes; JSON is Unicode.
         fields[info.name] = cp1252ToUtf8(f.text);
         if (f.mark == FieldMark::Invalid)
-            invalid[info.name] = f.why;
+            invalid[info.name] = terminalText(f.why); // our UTF-8 around the 8-bit text
     }
+    const Highlights& h = form.highlights();
     Json out = {
         {"fields", fields},
         {"camera_code", form.cameraCode()},
         {"previewed_team", form.previewedTeam()},
         {"chase_side", sideName(form.chaseSide())},
         {"last_camera_field", form.lastCameraField()},
-        {"quick_camera", form.highlights().quickCamera},
-        {"status", form.status()},
+        {"quick_camera", h.quickCamera},
+        // The 14 row captions of the Cameras page, in the order the window
+        // keeps them, and the teams whose captions show the previewed team.
+        {"camera_row_highlights", h.cameraRows},
+        {"team_highlights", h.teams},
+        {"page", form.page()},
+        {"calculator_shown", form.calculatorShown()},
+        {"calculator_wide", form.calculatorWide()},
+        {"status", terminalText(form.status())},
         {"preview", previewToJson(form.preview())},
     };
     if (!invalid.empty())

@@ -2,13 +2,13 @@
 // game, prints or changes its set-up, exports exchange files, works on the
 // car archive, and makes synthetic games for tests.
 #include "change_list.h"
-#include "cli_dialogs.h"
 #include "form_json.h"
 #include "overlays.h"
 #include "set_json.h"
 
 #include "app/program_folder.h"
 #include "app/settings_store.h"
+#include "app/stderr_dialogs.h"
 #include "app/text.h"
 #include "app/text_encoding.h"
 #include "demo/demo_game.h"
@@ -63,7 +63,7 @@ struct Session {
             settings.writeString(pw::SettingsPlace::Key, "CarsWadPath", opts.wad);
     }
     pw::MemorySettingsStore settings;
-    pw::cli::CliDialogs dialogs;
+    pw::StderrDialogs dialogs;
     pw::Editor editor{settings, dialogs};
     pw::Form form{editor};
 };
@@ -162,7 +162,7 @@ int applyCommand(Session& s, const CLI::App* cmd, const ApplyOptions& opts) {
     }
     if (!s.form.applyAll())
         return 1;
-    std::cerr << "status: " << s.dialogs.lastStatus << '\n';
+    std::cerr << "status: " << pw::terminalText(s.dialogs.lastStatus) << '\n';
     return 0;
 }
 
@@ -225,7 +225,7 @@ int perfCommand(Session& s, const CLI::App* cmd, const std::string& sort,
         throw pw::cli::ChangesError("--ratio: \"" + ratioText + "\" is not a number");
     int mode = sort == "race" ? pw::kSortByRace : pw::kSortByQualify;
     for (const auto& row : pw::perfRows(s.editor.set, mode, *value))
-        std::cout << row.text() << '\n';
+        std::cout << pw::terminalText(row.text()) << '\n';
     return 0;
 }
 
@@ -281,11 +281,11 @@ int deleteCarshape(Session& s, const CLI::App* cmd, const std::string& name) {
         throw pw::cli::ChangesError(name + ": holds a character the game's Windows-1252 text "
                                            "cannot hold");
     s.dialogs.answerYes = true; // naming the carshape on the command line is the confirmation
-    auto outcome = pw::Update1Wad(s.editor.archive, s.editor.wadPath(), *carshape, s.editor.set,
-                                  s.editor.slots, pw::gp4TextureNameReader(), s.editor.settledCount,
-                                  s.dialogs);
+    auto outcome = pw::deleteCarshapeFromArchive(
+        s.editor.archive, s.editor.wadPath(), *carshape, s.editor.set, s.editor.slots,
+        pw::gp4TextureNameReader(), s.editor.settledCount, s.dialogs);
     if (!s.dialogs.lastStatus.empty())
-        std::cerr << "status: " << s.dialogs.lastStatus << '\n';
+        std::cerr << "status: " << pw::terminalText(s.dialogs.lastStatus) << '\n';
     if (!outcome.deleted) {
         s.dialogs.showMessage("carshape \"" + name + "\" was not deleted", "");
         return 1;
@@ -310,7 +310,7 @@ int restoreCommand(Session& s) {
     s.dialogs.answerYes = true; // running the command is the confirmation
     int restored = pw::restoreOriginals(s.settings, s.editor.installation, s.dialogs);
     if (restored > 0)
-        std::cerr << "status: " << s.dialogs.lastStatus << '\n';
+        std::cerr << "status: " << pw::terminalText(s.dialogs.lastStatus) << '\n';
     return 0;
 }
 
@@ -494,13 +494,10 @@ int main(int argc, char** argv) {
             std::cerr << "message: " << app.get_subcommands().front()->get_name() << " failed\n";
         return rc;
     } catch (const pw::cli::ChangesError& e) {
-        std::cerr << "message: changes refused: " << e.what() << '\n';
+        pw::printMessageLines(std::string("changes refused: ") + e.what());
         return 3;
-    } catch (const pw::FileError& e) {
-        std::cerr << "message: " << e.what() << '\n';
-        return 1;
     } catch (const std::exception& e) {
-        std::cerr << "message: " << e.what() << '\n';
+        pw::printMessageLines(e.what());
         return 1;
     } catch (...) {
         std::cerr << "message: " << app.get_subcommands().front()->get_name()

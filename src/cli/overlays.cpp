@@ -18,10 +18,10 @@ namespace pitwright::cli {
 
 namespace {
 
-const char* const kOverlayNames[] = {"--team-file",      "--perf-file",      "--defaults",
-                                     "--swap-teams",     "--copy-team",      "--swap-drivers",
-                                     "--change-drivers", "--slot",           "--season-order",
-                                     "--swap-images",    "--swap-portraits", "--field"};
+const char* const kOverlayNames[] = {
+    "--team-file",      "--perf-file",      "--defaults", "--swap-teams",   "--copy-team",
+    "--swap-drivers",   "--change-drivers", "--slot",     "--season-order", "--swap-images",
+    "--swap-portraits", "--field",          "--page",     "--perfs-button"};
 
 std::vector<std::string> splitCommas(const std::string& text) {
     std::vector<std::string> parts;
@@ -79,7 +79,7 @@ bool slotOverlay(const std::string& text, Editor& editor) {
                               [&](const std::string& c) { return equalsNoCase(c, name); });
     if (found == list.end())
         throw ChangesError("--slot: \"" + name + "\" is not a carshape of the cars wad");
-    LMDSlot9Change(editor.set, editor.slots, team, *found);
+    chooseCarshape(editor.set, editor.slots, team, *found);
     return true;
 }
 
@@ -161,6 +161,10 @@ void addOverlayOptions(CLI::App* cmd, OverlayOptions& opts) {
                     "Swap the portraits of drivers A,B only");
     cmd->add_option("--field", opts.fields,
                     "Paste TEXT into the window's field NAME (NAME=TEXT), running its rules");
+    cmd->add_option("--page", opts.pages,
+                    "Turn to the window's page INDEX (0 Cameras .. 6 Carshapes)");
+    cmd->add_flag("--perfs-button", opts.perfsButton,
+                  "Press the button that shows or hides the performance calculator");
 }
 
 std::vector<Overlay> overlaysInOrder(const CLI::App* cmd) {
@@ -175,7 +179,9 @@ std::vector<Overlay> overlaysInOrder(const CLI::App* cmd) {
             continue;
         std::size_t i = used[opt]++;
         const auto& results = opt->results();
-        if (i < results.size())
+        if (name == "--perfs-button")
+            out.push_back({name, ""});
+        else if (i < results.size())
             out.push_back({name, results[i]});
     }
     return out;
@@ -194,8 +200,8 @@ bool runCoreOverlay(const Overlay& o, Editor& editor) {
     }
     if (o.option == "--swap-teams" || o.option == "--copy-team") {
         auto [a, b] = pairArg(o.value, kTeamCount, o.option);
-        return LMDApplyClick(editor.set, editor.slots, editor.images,
-                             o.option == "--copy-team" ? TeamOp::Copy : TeamOp::Swap, a, b);
+        return applyTeamOperation(editor.set, editor.slots, editor.images,
+                                  o.option == "--copy-team" ? TeamOp::Copy : TeamOp::Swap, a, b);
     }
     if (o.option == "--swap-drivers") {
         auto [a, b] = pairArg(o.value, kDriverCount, o.option);
@@ -212,12 +218,12 @@ bool runCoreOverlay(const Overlay& o, Editor& editor) {
     }
     if (o.option == "--swap-images") {
         auto [a, b] = pairArg(o.value, kTeamCount, o.option);
-        LMDButton11Click(editor.images, a, b);
+        swapTeamImages(editor.images, a, b);
         return true;
     }
     if (o.option == "--swap-portraits") {
         auto [a, b] = pairArg(o.value, kDriverCount, o.option);
-        LMDButton12Click(editor.images, a, b);
+        swapDriverImages(editor.images, a, b);
         return true;
     }
     throw ChangesError("unknown overlay " + o.option);
@@ -230,6 +236,18 @@ bool runOverlay(const Overlay& o, Form& form) {
         return fieldOverlay(o.value, form);
     if (o.option == "--change-drivers")
         return changeDriversOverlay(o.value, form);
+    // The window's own state: what its page control and button would do.
+    if (o.option == "--page") {
+        auto page = parseIndex(o.value, static_cast<int>(Page::Carshapes) + 1);
+        if (!page)
+            throw ChangesError("--page: a page from 0 to 6");
+        form.pageChanged(*page);
+        return true;
+    }
+    if (o.option == "--perfs-button") {
+        form.perfsButtonClick();
+        return true;
+    }
     bool ok = false;
     const bool ran =
         form.bulk(o.option + " " + o.value, [&] { ok = runCoreOverlay(o, form.editor()); });

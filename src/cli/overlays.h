@@ -9,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ struct Overlay {
 
 struct OverlayOptions {
     std::vector<std::string> teamFiles, perfFiles, defaults, swapTeams, copyTeams, swapDrivers,
-        changeDrivers, slots, seasonOrders, swapImages, swapPortraits, fields;
+        changeDrivers, slots, seasonOrders, swapImages, swapPortraits, fields, pages;
+    std::int64_t perfsButton = 0; // times pressed
 };
 
 void addOverlayOptions(CLI::App* cmd, OverlayOptions& opts);

@@ -2,7 +2,9 @@
 
 #include "app/text_encoding.h"
 #include "game/tyre_brands.h"
+#include "model/conversions.h"
 #include "perf/driver_ops.h"
+#include "wad/missing_textures.h"
 
 #include <algorithm>
 #include <climits>
@@ -46,12 +48,24 @@ int asInt(const Json& v, const std::string& where) {
     return static_cast<int>(v.get<std::int64_t>());
 }
 
+// A whole number the game's stored form holds.
+int asIntIn(const Json& v, const std::string& where, const ValueRange& range) {
+    const int value = asInt(v, where);
+    if (!range.contains(value))
+        refuse(where, "number out of range, " + rangeText(range));
+    return value;
+}
+
+auto intIn(const ValueRange& range) {
+    return [range](const Json& v, const std::string& where) { return asIntIn(v, where, range); };
+}
+
 double asNumber(const Json& v, const std::string& where) {
     if (!v.is_number())
         refuse(where, "expected a number");
     double d = v.get<double>();
-    if (d < -1e9 || d > 1e9)
-        refuse(where, "number out of range");
+    if (!kFloatValueRange.contains(d))
+        refuse(where, "number out of range, " + rangeText(kFloatValueRange));
     return d;
 }
 
@@ -161,9 +175,9 @@ void applyTeam(TeamRecord& t, std::string& slot, const CarArchive& archive, int 
               slot = name;
               t.Slot = name;
           }},
-         {"PQ", [&](const Json& x, const std::string& p) { t.PQ = asInt(x, p); }},
-         {"PR", [&](const Json& x, const std::string& p) { t.PR = asInt(x, p); }},
-         {"FA", [&](const Json& x, const std::string& p) { t.FA = asInt(x, p); }},
+         {"PQ", [&](const Json& x, const std::string& p) { t.PQ = asIntIn(x, p, kPowerRange); }},
+         {"PR", [&](const Json& x, const std::string& p) { t.PR = asIntIn(x, p, kPowerRange); }},
+         {"FA", [&](const Json& x, const std::string& p) { t.FA = asIntIn(x, p, kWord16Range); }},
          {"CG",
           [&](const Json& x, const std::string& p) {
               int gears = asInt(x, p);
@@ -181,20 +195,25 @@ void applyTeam(TeamRecord& t, std::string& slot, const CarArchive& archive, int 
           }},
          {"AC", [&](const Json& x, const std::string& p) { t.AC = asRgb(x, p); }},
          {"RC", [&](const Json& x, const std::string& p) { t.RC = asRgb(x, p); }},
-         {"HP", [&](const Json& x, const std::string& p) { t.HP = asPair<int>(x, p, asInt); }},
+         {"HP", [&](const Json& x,
+                    const std::string& p) { t.HP = asPair<int>(x, p, intIn(kFloatValueRange)); }},
          {"EW",
           [&](const Json& x, const std::string& p) { t.EW = asPair<double>(x, p, asNumber); }},
-         {"TC", [&](const Json& x, const std::string& p) { t.TC = asPair<int>(x, p, asInt); }}});
+         {"TC", [&](const Json& x, const std::string& p) {
+              asArray(x, 2, p);
+              t.TC = {asIntIn(x[0], p, kTcYRange), asIntIn(x[1], p, kTcZRange)};
+          }}});
 }
 
 void applyDriver(DriverRecord& d, const Json& v, const std::string& where) {
-    eachKey(v, where,
-            {{"NB", [&](const Json& x, const std::string& p) { d.NB = asInt(x, p); }},
-             {"DN", [&](const Json& x, const std::string& p) { d.DN = asString(x, p); }},
-             {"QA", [&](const Json& x, const std::string& p) { d.QA = asInt(x, p); }},
-             {"QV", [&](const Json& x, const std::string& p) { d.QV = asInt(x, p); }},
-             {"RA", [&](const Json& x, const std::string& p) { d.RA = asInt(x, p); }},
-             {"RV", [&](const Json& x, const std::string& p) { d.RV = asInt(x, p); }}});
+    eachKey(
+        v, where,
+        {{"NB", [&](const Json& x, const std::string& p) { d.NB = asIntIn(x, p, kByteRange); }},
+         {"DN", [&](const Json& x, const std::string& p) { d.DN = asString(x, p); }},
+         {"QA", [&](const Json& x, const std::string& p) { d.QA = asIntIn(x, p, kWord16Range); }},
+         {"QV", [&](const Json& x, const std::string& p) { d.QV = asIntIn(x, p, kWord16Range); }},
+         {"RA", [&](const Json& x, const std::string& p) { d.RA = asIntIn(x, p, kWord16Range); }},
+         {"RV", [&](const Json& x, const std::string& p) { d.RV = asIntIn(x, p, kWord16Range); }}});
 }
 
 void applyCamera(CameraRecord& c, bool tcam, const Json& v, const std::string& where) {
@@ -202,7 +221,7 @@ void applyCamera(CameraRecord& c, bool tcam, const Json& v, const std::string& w
     for (int p = 0; p < kCameraValueCount; ++p)
         if (!(tcam && (p == CamY || p == CamZ)))
             handlers[kCameraKeys[p]] = [&c, p](const Json& x, const std::string& path) {
-                c.v[p] = asInt(x, path);
+                c.v[p] = asIntIn(x, path, cameraValueRange(p));
             };
     eachKey(v, where, handlers);
 }
@@ -242,9 +261,9 @@ void applyImageSwaps(TeamImages& images, const Json& v, const std::string& where
                        a < kDriverSwapBase + kDriverCount && b < kDriverSwapBase + kDriverCount;
         bool teams = a >= 0 && b >= 0 && a < kTeamCount && b < kTeamCount;
         if (drivers)
-            LMDButton12Click(images, a - kDriverSwapBase, b - kDriverSwapBase);
+            swapDriverImages(images, a - kDriverSwapBase, b - kDriverSwapBase);
         else if (teams)
-            LMDButton11Click(images, a, b);
+            swapTeamImages(images, a, b);
         else
             refuse(p, "a pair is two teams (0..10) or two drivers given as 20..41");
     }
@@ -310,7 +329,11 @@ Json toJson(const Editor& editor) {
     out["season_order"] = kYearOrderChoices[static_cast<std::size_t>(year)];
     out["slot_labels"] = yearOrderLabels(year);
     out["carshapes"] = texts(editor.archive.CarshapeList());
-    out["missing_textures"] = texts(editor.archive.MissingTextureList());
+    // The rows the window's list shows, in its order.
+    std::vector<std::string> missing;
+    for (const MissingTextureRow& row : missingTextureRows(editor.archive.MissingTextureList()))
+        missing.push_back(missingTextureLine(row));
+    out["missing_textures"] = texts(missing);
     out["image_swaps"] = Json::array();
     for (const ImageSwap& swap : editor.images.pending)
         out["image_swaps"].push_back(Json::array({swap.a, swap.b}));
@@ -354,7 +377,8 @@ void applyChanges(const Json& changes, Editor& editor) {
          {"chase",
           [&](const Json& x, const std::string& p) {
               asArray(x, 2, p);
-              next.cameras.chase = {asInt(x[0], p), asInt(x[1], p)};
+              next.cameras.chase = {asIntIn(x[0], p, kCameraPosRange),
+                                    asIntIn(x[1], p, kCameraPosRange)};
           }},
          {"teams",
           [&](const Json& x, const std::string& p) {

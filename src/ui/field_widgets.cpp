@@ -334,4 +334,19 @@ bool FieldWidgets::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+QPushButton* makeButton(const char* name, const char* caption, const char* accessibleName,
+                        const QFont& font) {
+    auto* b = new QPushButton(QString::fromLatin1(caption));
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAccessibleName(QString::fromLatin1(accessibleName));
+    const QString tip = QString::fromLatin1(accessibleName) + " [" + b->objectName() + ']';
+    b->setToolTip(tip);
+    b->setAccessibleDescription(tip);
+    b->setAutoDefault(false);
+    b->setFont(font);
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 18);
+    b->setFixedHeight(rowHeight(font) + 2);
+    return b;
+}
+
 } // namespace pitwright

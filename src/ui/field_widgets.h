@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPoint>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include <functional>
@@ -27,6 +28,11 @@ QFont layoutFont(const QFont& themeFont);
 // The height of one row of fields (edits, captions, swatches, up-downs) in
 // the given font: compact as the layout wants, with room for the text.
 int rowHeight(const QFont& font);
+
+// A push button named as the window names it, in the given font, as wide as
+// its caption needs and as high as a row of fields and a little more.
+QPushButton* makeButton(const char* name, const char* caption, const char* accessibleName,
+                        const QFont& font);
 
 // An up-down: the arrows only; the caption beside it shows the value.
 class UpDownBox : public QSpinBox {

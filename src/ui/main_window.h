@@ -8,18 +8,19 @@
 
 #include <QMainWindow>
 
-#include <array>
+#include <vector>
 
 class QAction;
 class QFrame;
-class QLabel;
-class QPushButton;
 class QTabWidget;
-class QToolButton;
 
 namespace pitwright {
 
+class CamerasPage;
+class CommandPanel;
 class CreditsDialog;
+class DriversPage;
+class FieldPage;
 class MissingTexturesDialog;
 class ReviewChangesDialog;
 
@@ -73,16 +74,6 @@ protected:
 private:
     void guard(const std::function<void()>& action);
     void buildMenu();
-    QWidget* buildCommandPanel();
-    QWidget* buildCamerasPage();
-    QWidget* buildPositionsPage();
-    QWidget* buildTeamsPage();
-    QWidget* buildDriversPage();
-    QWidget* buildImagesPage();
-    QWidget* buildDetailsPage();
-    QWidget* buildCarshapesPage();
-    QPushButton* button(const char* name, const char* caption, const char* accessibleName);
-    QPushButton* defaultButton(const char* name, const char* caption, const char* accessibleName);
     void showHighlights();
     // The open review list follows the edits, once an event-loop turn.
     void refreshReview();
@@ -94,14 +85,12 @@ private:
     FieldWidgets* m_fields;
     QTabWidget* m_pages = nullptr;
     QWidget* m_rightColumn = nullptr;
-    QWidget* m_commandPanel = nullptr;
+    CommandPanel* m_commandPanel = nullptr;
     QFrame* m_previewPanel = nullptr;
     QWidget* m_glView = nullptr;
-    QLabel* m_status = nullptr;
-    QPushButton* m_switch = nullptr;
-    QPushButton* m_perfsButton = nullptr;
-    QWidget* m_calculatorPart = nullptr;
-    std::array<QToolButton*, 15> m_quick{};
+    std::vector<FieldPage*> m_pageList; // in the page control's order
+    CamerasPage* m_camerasPage = nullptr;
+    DriversPage* m_driversPage = nullptr;
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
     CreditsDialog* m_credits = nullptr;

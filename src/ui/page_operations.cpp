@@ -196,6 +196,12 @@ void PageOperations::showPictures(bool force) {
 }
 
 void PageOperations::openSaveSelection() {
+    // Already open: its ticks are the user's, whatever happened meanwhile.
+    if (m_save->isVisible()) {
+        m_save->raise();
+        m_save->activateWindow();
+        return;
+    }
     saveTeamFileMenu(m_form);
     m_save->refresh(saveSelectionLabels(m_form.editor().set));
     m_save->adjustSize();

@@ -95,17 +95,11 @@ MissingTexturesDialog::MissingTexturesDialog(QWidget* parent) : QDialog(parent) 
     layout->addLayout(strip);
 }
 
-void MissingTexturesDialog::showList(const std::vector<std::string>& lines) {
-    std::vector<std::string> sorted = lines;
-    std::sort(sorted.begin(), sorted.end());
+void MissingTexturesDialog::showList(const std::vector<MissingTextureRow>& rows) {
     m_list->clear();
-    for (const std::string& line : sorted) {
-        const auto semicolon = line.find(';');
-        const std::string texture = line.substr(0, semicolon);
-        const std::string carshape =
-            semicolon == std::string::npos ? std::string() : line.substr(semicolon + 1);
-        m_list->addTopLevelItem(new QTreeWidgetItem({fieldToQt(texture), fieldToQt(carshape)}));
-    }
+    for (const MissingTextureRow& row : rows)
+        m_list->addTopLevelItem(
+            new QTreeWidgetItem({fieldToQt(row.texture), fieldToQt(row.carshape)}));
     show();
     raise();
     activateWindow();

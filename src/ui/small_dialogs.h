@@ -3,6 +3,8 @@
 // OK button hides them.
 #pragma once
 
+#include "wad/missing_textures.h"
+
 #include <QDialog>
 
 #include <string>
@@ -25,7 +27,7 @@ class MissingTexturesDialog : public QDialog {
 public:
     explicit MissingTexturesDialog(QWidget* parent = nullptr);
     // Replaces the lines ("texture;carshape") and shows the dialog in front.
-    void showList(const std::vector<std::string>& lines);
+    void showList(const std::vector<MissingTextureRow>& rows);
     QTreeWidget* list() const { return m_list; }
 
 private:

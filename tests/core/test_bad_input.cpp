@@ -90,7 +90,7 @@ TEST_P(BadInput, GameFileIsReportedAndARefusedApplyChangesNothing) {
 
     Import(editor);
     if (picture)
-        LMDButton11Click(editor.images, 0, 1);
+        swapTeamImages(editor.images, 0, 1);
     const bool applied = ExportClick(editor);
     const std::string name = fs::path(c.file).filename().string();
     EXPECT_TRUE(anyNames(dialogs.messages, name)) << "no message names " << name;
@@ -133,6 +133,8 @@ namespace {
 struct ExchangeCase {
     const char* file;
     Damage damage;
+    // Flipped: where the eight bytes turned over begin; -1 for the middle.
+    std::int64_t flipAt = -1;
 };
 
 class BadExchangeFile : public DemoGame, public ::testing::WithParamInterface<ExchangeCase> {};
@@ -174,7 +176,9 @@ TEST_P(BadExchangeFile, IsRefusedNamingItAndTheGameKeepsEveryByte) {
     else
         ASSERT_TRUE(savePerformanceFile(file, ext == ".txt" ? PerfFormat::Text : PerfFormat::G4p,
                                         changed, dialogs));
-    damage(file, {c.file, c.damage, fs::file_size(file) / 2, true});
+    const std::uint64_t flipAt =
+        c.flipAt < 0 ? fs::file_size(file) / 2 : static_cast<std::uint64_t>(c.flipAt);
+    damage(file, {c.file, c.damage, flipAt, true});
 
     const auto before = snapshotFiles(dir);
     const TeamSet imported = editor.set;
@@ -199,7 +203,9 @@ INSTANTIATE_TEST_SUITE_P(
     DamagedExchangeFiles, BadExchangeFile,
     ::testing::Values(
         ExchangeCase{"set.car", Damage::Empty}, ExchangeCase{"set.car", Damage::CutShort},
-        ExchangeCase{"set.car", Damage::Flipped}, ExchangeCase{"set.car", Damage::Folder},
+        // A team file's masks: turned over they name items that do not exist.
+        // (The middle holds colours, whose fourth byte is read whatever it is.)
+        ExchangeCase{"set.car", Damage::Flipped, 2}, ExchangeCase{"set.car", Damage::Folder},
         ExchangeCase{"set.cam", Damage::Empty}, ExchangeCase{"set.cam", Damage::CutShort},
         ExchangeCase{"set.cam", Damage::Folder},
         ExchangeCase{"set.tyr", Damage::CutShort}, ExchangeCase{"set.tyr", Damage::Flipped},

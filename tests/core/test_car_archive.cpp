@@ -1,4 +1,5 @@
 #include "wad/car_archive.h"
+#include "wad/missing_textures.h"
 
 #include "core/wad_fixtures.h"
 #include "preview/gp4_model_writer.h"
@@ -470,4 +471,18 @@ TEST(CarArchive, FailedRewriteLeavesTheOriginalAndNoTemporaryFile) {
         EXPECT_EQ(filesIn(dir.path()), 1u);
         EXPECT_EQ(archive.CarshapeList(), (std::vector<std::string>{"Ferrari", "Jordan"}));
     }
+}
+
+// The rows the window and dump show: split at the semicolon, sorted without
+// regard to case, repeated lines side by side.
+TEST(CarArchive, MissingTextureRowsAreSortedIgnoringCase) {
+    const std::vector<std::string> lines = {"cp_arrows.tex;arrows", "cp_Prost.tex;Prost",
+                                            "shared.tex;Ferrari",   "cp_prost.tex;prost",
+                                            "cp_arrows.tex;arrows", "loose.tex"};
+    const std::vector<MissingTextureRow> expected = {
+        {"cp_arrows.tex", "arrows"}, {"cp_arrows.tex", "arrows"}, {"cp_Prost.tex", "Prost"},
+        {"cp_prost.tex", "prost"},   {"loose.tex", ""},           {"shared.tex", "Ferrari"}};
+    EXPECT_EQ(missingTextureRows(lines), expected);
+    EXPECT_EQ(missingTextureLine(expected[2]), "cp_Prost.tex;Prost");
+    EXPECT_EQ(missingTextureLine(expected[4]), "loose.tex");
 }

@@ -139,7 +139,9 @@ TEST(CarshapeSlots, DeletingTheCarshapeOfTwoTeamsReplacesBothWithOneMessage) {
     const Bytes before = readWholeFile(wad);
 
     dialogs.yesAnswers = {false};
-    EXPECT_FALSE(Update1Wad(archive, wad, "Bar", set, slots, namesPerLine, 1, dialogs).deleted);
+    EXPECT_FALSE(
+        deleteCarshapeFromArchive(archive, wad, "Bar", set, slots, namesPerLine, 1, dialogs)
+            .deleted);
     EXPECT_EQ(readWholeFile(wad), before);
     EXPECT_EQ(dialogs.questions,
               std::vector<std::string>{"Warning : All Bar files will be deleted immediately from "
@@ -147,7 +149,8 @@ TEST(CarshapeSlots, DeletingTheCarshapeOfTwoTeamsReplacesBothWithOneMessage) {
                                        "carshape ?"});
 
     dialogs.yesAnswers = {true};
-    DeleteOutcome outcome = Update1Wad(archive, wad, "Bar", set, slots, namesPerLine, 1, dialogs);
+    DeleteOutcome outcome =
+        deleteCarshapeFromArchive(archive, wad, "Bar", set, slots, namesPerLine, 1, dialogs);
     EXPECT_TRUE(outcome.deleted);
     EXPECT_TRUE(outcome.openTextureDialog); // no cockpit textures in this archive
     EXPECT_EQ(archive.CarshapeList().size(), 9u);

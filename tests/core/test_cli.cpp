@@ -97,6 +97,11 @@ TEST_F(Cli, BadChangesAreRefusedBeforeAnyWrite) {
         {R"({"teams": {"0": {"AC": [256, 0, 0]}}})", "0 to 255"},
         {R"({"drivers": [{"NB": 1}]})", "22 entries"},
         {R"({"teams": {"0": {"PQ": 1}}, "drivers": {"0": {"DN": 5}}})", "expected a text"},
+        {R"({"teams": {"4": {"PQ": 99999}}})", "number out of range, -32817 to 32718"},
+        {R"({"teams": {"4": {"TC": [0, 16445]}}})", "number out of range, -16323 to 16444"},
+        {R"({"drivers": {"3": {"NB": 300}}})", "number out of range, 0 to 255"},
+        {R"({"cameras": {"2": {"Dir": 181}}})", "number out of range, -180 to 180"},
+        {R"({"TP": [1e300, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]})", "number out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -476,4 +481,87 @@ TEST_F(Cli, RestorePutsTheOriginalsBack) {
     EXPECT_NE(r.out.find("The original files have been put back."), std::string::npos);
     EXPECT_EQ(readWholeFile(game / "GP4.exe"), exe);
     EXPECT_EQ(readWholeFile(game / "f1gstate.sav"), state);
+}
+
+// The virtual camera never reaches the game: a text there that is no whole
+// number does not stop apply.
+TEST_F(Cli, VirtualCameraTextsDoNotStopApply) {
+    const Bytes exeBefore = readWholeFile(game / "GP4.exe");
+    for (const char* field : {"LMDEdit104=", "LMDEdit134=-", "LMDEdit154=1.5"}) {
+        CliRun a = run("apply " + gameArg() + " --field " + field);
+        EXPECT_EQ(a.status, 0) << field << "\n" << a.out;
+    }
+    EXPECT_EQ(readWholeFile(game / "GP4.exe"), exeBefore);
+}
+
+// --field refuses what the form marks: a value the game cannot hold.
+TEST_F(Cli, FieldValuesTheGameCannotHoldAreRefused) {
+    const Bytes exeBefore = readWholeFile(game / "GP4.exe");
+    const Bytes wadBefore = readWholeFile(game / "cars.wad");
+    const Bytes stateBefore = readWholeFile(game / "f1gstate.sav");
+    const std::pair<std::string, std::string> cases[] = {
+        {"LMDEW3=1" + std::string(45, '0'),
+         "message: Team 3 external steering wheel Y: -1000000000 to 1000000000"},
+        {"LMDTP1=1e300", "message: Wheel 1 X: -1000000000 to 1000000000"},
+        {"LMDEdit2=16384", "message: Camera 1 X: -16384 to 16383"},
+        {"LMDPQ4=40000", "message: Team 4 qualifying power: -32817 to 32718"},
+        {"LMDNB3=300", "message: Driver 3 number: 0 to 255"},
+    };
+    for (const auto& [field, message] : cases) {
+        CliRun a = run("apply " + gameArg() + " --field " + field);
+        EXPECT_NE(a.status, 0) << field;
+        EXPECT_NE(a.out.find(message), std::string::npos) << a.out;
+    }
+    EXPECT_EQ(readWholeFile(game / "GP4.exe"), exeBefore);
+    EXPECT_EQ(readWholeFile(game / "cars.wad"), wadBefore);
+    EXPECT_EQ(readWholeFile(game / "f1gstate.sav"), stateBefore);
+}
+
+// Names are the game's Windows-1252 text; what the command line prints is
+// the terminal's UTF-8, in messages and in the calculator's rows alike.
+TEST_F(Cli, MessagesAndRowsShowNamesAsUtf8) {
+    writeChanges(R"({"teams": {"0": {"Slot": "\u00e9t\u00e9"}}})");
+    CliRun refused = run("apply " + gameArg() + " --set " + changes.string());
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE(refused.out.find("\"\xC3\xA9t\xC3\xA9\" is not a carshape"), std::string::npos)
+        << refused.out;
+    EXPECT_EQ(refused.out.find("\xE9t\xE9"), std::string::npos);
+
+    CliRun perf = run("perf " + gameArg() + " --field LMDDN0=R\xC3\xA4ikk\xC3\xB6nen 2>/dev/null");
+    ASSERT_EQ(perf.status, 0) << perf.out;
+    EXPECT_NE(perf.out.find("R\xC3\xA4ikk\xC3\xB6nen;"), std::string::npos) << perf.out;
+}
+
+// dump --form shows the window state the form holds: page, calculator,
+// the camera row and team highlights.
+TEST_F(Cli, DumpFormShowsTheWindowState) {
+    auto j = dumpJson(gameArg() + " --form");
+    const auto& before = j["form"];
+    EXPECT_EQ(before["page"], 0);
+    EXPECT_EQ(before["calculator_shown"], false);
+    EXPECT_EQ(before["calculator_wide"], false);
+    std::vector<bool> rows(14, false), teams(11, false);
+    rows[11] = true; // Cockpit
+    teams[0] = true;
+    EXPECT_EQ(before["camera_row_highlights"], nlohmann::json(rows));
+    EXPECT_EQ(before["team_highlights"], nlohmann::json(teams));
+
+    j = dumpJson(gameArg() +
+                 " --form --field LMDHP23=-7 --field LMDEdit32=5 --page 3 --perfs-button");
+    const auto& after = j["form"];
+    EXPECT_EQ(after["page"], 3);
+    EXPECT_EQ(after["calculator_shown"], true);
+    EXPECT_EQ(after["calculator_wide"], true);
+    rows.assign(14, false);
+    rows[2] = true; // Camera 1
+    teams.assign(11, false);
+    teams[3] = true;
+    EXPECT_EQ(after["camera_row_highlights"], nlohmann::json(rows));
+    EXPECT_EQ(after["team_highlights"], nlohmann::json(teams));
+
+    // The calculator stays shown, narrow, on another page.
+    j = dumpJson(gameArg() + " --form --page 3 --perfs-button --page 0");
+    EXPECT_EQ(j["form"]["calculator_shown"], true);
+    EXPECT_EQ(j["form"]["calculator_wide"], false);
+    EXPECT_NE(run("dump " + gameArg() + " --page 7").status, 0);
 }

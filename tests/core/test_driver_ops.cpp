@@ -156,7 +156,7 @@ TEST(DriverOps, RenameKeepsSelectionsAndRebuildsTheNames) {
     BuildDriverList(s, state, list);
     EXPECT_EQ(state.selection, (std::array<int, 4>{0, 1, 0, 1}));
     state.selection = {4, 9, 2, 3};
-    LMDDriverChange(s, state, list, 9, "jan de vries");
+    driverNameChange(s, state, list, 9, "jan de vries");
     EXPECT_EQ(s.drivers[9].DN, "jan de vries");
     EXPECT_EQ(state.names[9], "Jan De Vries");
     EXPECT_EQ(state.selection, (std::array<int, 4>{4, 9, 2, 3}));

@@ -169,9 +169,9 @@ TEST_F(FileCommands, DeletingTheCarshapeOfThePreviewedTeamAndAnotherReplacesBoth
     storeSlotTexts(editor.slots, editor.set);
     const auto entriesBefore = editor.archive.CarshapeList().size();
     dialogs.yesAnswers = {true};
-    DeleteOutcome outcome =
-        Update1Wad(editor.archive, editor.wadPath(), "Ferrari", editor.set, editor.slots,
-                   gp4TextureNameReader(), editor.settledCount, dialogs);
+    DeleteOutcome outcome = deleteCarshapeFromArchive(
+        editor.archive, editor.wadPath(), "Ferrari", editor.set, editor.slots,
+        gp4TextureNameReader(), editor.settledCount, dialogs);
     ASSERT_TRUE(outcome.deleted);
     ASSERT_EQ(editor.archive.CarshapeList().size(), entriesBefore - 1);
     const std::string replacement = editor.archive.CarshapeList()[kReplacementCarshape];

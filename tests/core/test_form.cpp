@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <set>
+#include <tuple>
 
 using namespace pitwright;
 
@@ -53,7 +54,7 @@ TEST_F(FormTest, ImportFillsTheFieldsAndSelectsTheCockpitAndTeamZero) {
     ASSERT_TRUE(cameraField(editor.set, 25, v));
     EXPECT_EQ(form.text("LMDEdit25"), std::to_string(v));
     EXPECT_EQ(form.text("LMDTN3"), editor.set.teams[3].TN);
-    EXPECT_EQ(form.text("Panel49"), Mister(editor.set.teams[3].TN));
+    EXPECT_EQ(form.text("Panel49"), titleCase(editor.set.teams[3].TN));
     EXPECT_FALSE(form.field("PanelAC23").enabled);
     EXPECT_FALSE(form.field("LMDEdit103").enabled);
     EXPECT_EQ(form.status(), "Import Done");
@@ -413,6 +414,22 @@ TEST_F(FormTest, FieldDrags) {
     // Each drag is one step.
     form.undo();
     EXPECT_EQ(form.text("LMDTP1"), "12.3");
+
+    // A drag writes plain decimals, which every such field takes.
+    const std::tuple<const char*, const char*, int, const char*> plain[] = {
+        {"LMDHP23", "99990", 10, "100000"},
+        {"LMDTP2", "-0.9995", 1, "0.0005"},
+        {"LMDEW5", "-1000000", 2000000, "1000000"},
+        {"LMDDB0", "0.9998", -1, "-0.0002"},
+    };
+    for (const auto& [field, start, dx, shown] : plain) {
+        form.setText(field, start);
+        ASSERT_TRUE(form.press(field)) << field;
+        form.dragMove(dx, 0);
+        form.dragEnd();
+        EXPECT_EQ(form.text(field), shown) << field;
+        EXPECT_NE(form.field(field).mark, FieldMark::Invalid) << field;
+    }
 }
 
 TEST_F(FormTest, ViewDrags) {
@@ -448,7 +465,9 @@ TEST_F(FormTest, ViewDrags) {
         ASSERT_TRUE(form.viewPress(2, width));
         form.viewMove(width, 0);
         form.viewRelease();
-        EXPECT_EQ(number("LMDEdit32"), 400) << width;
+        // A turn past half a circle shows as the angle the game holds.
+        EXPECT_EQ(number("LMDEdit32"), 40) << width;
+        EXPECT_EQ(form.field("LMDEdit32").mark, FieldMark::None);
     }
 
     form.quickCamera(12); // chase cameras: no drag
@@ -586,4 +605,204 @@ TEST_F(FormTest, VirtualCameraReloadedFromTheSettingsIsMarkedAsItIsShown) {
     form.setText("LMDTN2", "new team");
     EXPECT_EQ(watcher.seen, FieldMark::Invalid);
     form.removeObserver(&watcher);
+}
+
+// The virtual camera is the preview's own: whatever its texts hold, Apply All
+// writes the game as without them, and closing keeps them as typed.
+TEST_F(FormTest, VirtualCameraTextsNeverBlockApplyAll) {
+    const Bytes exeBefore = readWholeFile(exe());
+    const Bytes stateBefore = readWholeFile(state());
+    for (const char* name : {"LMDEdit104", "LMDEdit124", "LMDEdit154"})
+        for (const char* bad : {"", "-", "1.5"}) {
+            SCOPED_TRACE(std::string(name) + "=" + bad);
+            const int n = std::stoi(std::string(name).substr(7));
+            form.setText(name, "33");
+            form.setText(name, bad);
+            EXPECT_EQ(form.field(name).mark, FieldMark::Invalid);
+            EXPECT_EQ(form.preview().cameraValue(n), 33); // the last good value
+            EXPECT_TRUE(form.applyAll());
+            EXPECT_TRUE(dialogs.messages.empty());
+            EXPECT_EQ(form.text(name), bad);
+            EXPECT_EQ(readWholeFile(exe()), exeBefore);
+            EXPECT_EQ(readWholeFile(state()), stateBefore);
+        }
+    form.saveSettingsOnClose();
+    EXPECT_EQ(settings.string(SettingsPlace::Program, "VirtualCamRoll", "?"), "1.5");
+    EXPECT_EQ(settings.string(SettingsPlace::Program, "VirtualCamX", "?"), "1.5");
+}
+
+// A value the game's files cannot hold (it would wrap, or become infinity)
+// marks its field with the field's range, and Apply All refuses it.
+TEST_F(FormTest, ValuesTheGameCannotHoldAreMarkedAndRefused) {
+    const Bytes exeBefore = readWholeFile(exe());
+    const Bytes stateBefore = readWholeFile(state());
+    const Bytes wadBefore = readWholeFile(dir / "cars.wad");
+    const std::string huge = "1" + std::string(45, '0');
+    struct Case {
+        const char* field;
+        std::string text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"LMDNB3", "300", "Driver 3 number: 0 to 255"},
+        {"LMDNB3", "-1", "Driver 3 number: 0 to 255"},
+        {"LMDPQ4", "40000", "Team 4 qualifying power: -32817 to 32718"},
+        {"LMDPR4", "-32818", "Team 4 race power: -32817 to 32718"},
+        {"LMDFA2", "65536", "Team 2 failure rate: 0 to 65535"},
+        {"LMDQA5", "70000", "Driver 5 qualifying ability: -32768 to 65535"},
+        {"LMDEdit2", "16384", "Camera 1 X: -16384 to 16383"},
+        {"LMDEdit32", "181", "Camera 1 direction: -180 to 180"},
+        {"LMDEdit62", "32768", "Camera 1 car details rear: -32768 to 32767"},
+        {"LMDEdit101", "-16385", "Chase cameras Y: -16384 to 16383"},
+        {"LMDTC3", "16304", "Team 3 T-cam Y: -16464 to 16303"},
+        {"LMDTC23", "16445", "Team 3 T-cam Z: -16323 to 16444"},
+        {"LMDHP24", "2000000000", "Team 4 helmet Z: -1000000000 to 1000000000"},
+        {"LMDEW3", huge, "Team 3 external steering wheel Y: -1000000000 to 1000000000"},
+        {"LMDTP1", "1e300", "Wheel 1 X: -1000000000 to 1000000000"},
+        {"LMDSW0", "-1e39", "Steering wheel X: -1000000000 to 1000000000"},
+        {"LMDDB2", "1e10", "Dashboard Z: -1000000000 to 1000000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + "=" + c.text);
+        const std::string before = form.text(c.field);
+        form.setText(c.field, c.text);
+        EXPECT_EQ(form.field(c.field).mark, FieldMark::Invalid);
+        EXPECT_EQ(form.field(c.field).why, c.why);
+        dialogs.messages.clear();
+        EXPECT_FALSE(form.applyAll());
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.why});
+        EXPECT_THROW(form.collect(), ConversionError);
+        form.setText(c.field, before);
+    }
+    EXPECT_EQ(readWholeFile(exe()), exeBefore);
+    EXPECT_EQ(readWholeFile(state()), stateBefore);
+    EXPECT_EQ(readWholeFile(dir / "cars.wad"), wadBefore);
+
+    // The ends of each range are stored as typed and read back the same.
+    const std::pair<const char*, const char*> ends[] = {
+        {"LMDNB3", "255"},       {"LMDPQ4", "32718"},     {"LMDPR4", "-32817"},
+        {"LMDFA2", "65535"},     {"LMDEdit2", "-16384"},  {"LMDEdit12", "16383"},
+        {"LMDEdit32", "180"},    {"LMDEdit42", "-180"},   {"LMDEdit62", "-32768"},
+        {"LMDEdit101", "16383"}, {"LMDTC3", "-16464"},    {"LMDTC23", "16444"},
+        {"LMDTC4", "16303"},     {"LMDTC24", "-16323"},   {"LMDQA5", "65535"},
+        {"LMDTP1", "1234567"},   {"LMDHP24", "-1000000"},
+    };
+    for (const auto& [field, text] : ends) {
+        form.setText(field, text);
+        EXPECT_EQ(form.field(field).mark == FieldMark::Invalid, false) << field;
+    }
+    ASSERT_TRUE(form.applyAll()) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    ASSERT_EQ(form.importAll(), ImportResult::Done);
+    for (const auto& [field, text] : ends)
+        EXPECT_EQ(form.text(field), text) << field;
+}
+
+// Left drags follow the camera's direction (at 90 degrees the sine terms do
+// the work), the middle button's vertical part is the pitch, and the T-Cam's
+// Y and Z are team 0's T-cam, which drags leave alone while its Z sets the
+// step.
+TEST_F(FormTest, ViewDragsFollowTheDirectionPitchAndTheTCam) {
+    auto set = [&](int n, int v) {
+        form.setText("LMDEdit" + std::to_string(n), std::to_string(v));
+    };
+    struct Case {
+        const char* what;
+        int button, width, z, dx, dyDown;
+        int x, y, dir, pitch; // after the drag, from 0, 0, 90, 0
+    };
+    const Case cases[] = {
+        {"left, right 10", 0, 400, 0, 10, 0, 0, 10, 90, 0},
+        {"left, up 10", 0, 400, 0, 0, -10, -10, 0, 90, 0},
+        {"left, right 10 from Z 400", 0, 400, 400, 10, 0, 0, 20, 90, 0},
+        {"middle, up 20", 2, 400, 0, 0, -20, 0, 0, 90, 20},
+        {"middle, up 20 on half the width", 2, 200, 0, 0, -20, 0, 0, 90, 40},
+        {"middle, left 30 and down 5", 2, 400, 0, -30, 5, 0, 0, 60, -5},
+    };
+    form.quickCamera(2); // Camera 1: fields 2, 12, 22, 32, 42
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set(2, 0), set(12, 0), set(22, c.z), set(32, 90), set(42, 0);
+        ASSERT_TRUE(form.viewPress(c.button, c.width));
+        form.viewMove(c.dx, c.dyDown);
+        form.viewRelease();
+        EXPECT_EQ(number("LMDEdit2"), c.x);
+        EXPECT_EQ(number("LMDEdit12"), c.y);
+        EXPECT_EQ(number("LMDEdit22"), c.z);
+        EXPECT_EQ(number("LMDEdit32"), c.dir);
+        EXPECT_EQ(number("LMDEdit42"), c.pitch);
+    }
+
+    // The T-Cam: X 0, direction 0, team 0's T-cam Z 400 (twice the steps).
+    form.setText("LMDTC0", "7");
+    form.setText("LMDTC20", "400");
+    form.quickCamera(1);
+    set(106, 0), set(136, 0), set(146, 0);
+    ASSERT_TRUE(form.viewPress(0, 400));
+    form.viewMove(10, -10); // Y would change too, but it is not the T-Cam's own
+    form.viewRelease();
+    EXPECT_EQ(number("LMDEdit106"), -20);
+    EXPECT_EQ(form.text("LMDTC0"), "7");
+    ASSERT_TRUE(form.viewPress(1, 400)); // height: team 0's T-cam Z stays
+    form.viewMove(0, -10);
+    form.viewRelease();
+    EXPECT_EQ(form.text("LMDTC20"), "400");
+    ASSERT_TRUE(form.viewPress(2, 400));
+    form.viewMove(5, -6);
+    form.viewRelease();
+    EXPECT_EQ(number("LMDEdit136"), 5);
+    EXPECT_EQ(number("LMDEdit146"), 6);
+}
+
+// The rules of camera, position, T-cam, wheel and cockpit fields act only
+// on a number, and only while SettledCount is positive: otherwise the camera,
+// the previewed team, the values handed to the preview and the status stay.
+TEST_F(FormTest, RuleGatesLeaveThePreviewAlone) {
+    struct Seen {
+        int team, code;
+        std::string status;
+        std::array<std::array<float, 3>, 4> wheels;
+        float hy, hz, ey, ez;
+        int ty, tz;
+        std::array<float, 3> cockpitWheel, dashboard;
+        bool operator==(const Seen&) const = default;
+    };
+    auto seen = [&] {
+        const PreviewState& p = form.preview();
+        return Seen{p.previewedTeam,
+                    p.cameraCode,
+                    form.status(),
+                    p.wheels,
+                    p.hy,
+                    p.hz,
+                    p.ey,
+                    p.ez,
+                    p.ty,
+                    p.tz,
+                    p.cockpitWheel,
+                    p.dashboard};
+    };
+    const char* fields[] = {"LMDEdit2", "LMDHP3", "LMDTC4", "LMDTP1", "LMDSW0"};
+    auto start = [&] {
+        form.quickCamera(2); // Camera 1, so a cockpit rule would show the Cockpit
+        editor.dialogs.setStatus("kept");
+    };
+    for (const char* field : fields) {
+        for (const char* text : {"", "-"}) {
+            SCOPED_TRACE(std::string(field) + "=\"" + text + "\"");
+            start();
+            const Seen before = seen();
+            form.setText(field, text);
+            EXPECT_TRUE(seen() == before);
+        }
+        SCOPED_TRACE(std::string(field) + "=17 while SettledCount is 0");
+        start();
+        const Seen before = seen();
+        editor.settledCount = 0;
+        form.setText(field, "17");
+        editor.settledCount = 1;
+        EXPECT_TRUE(seen() == before);
+        // The same text once settled runs the rule.
+        form.setText(field, "18");
+        EXPECT_FALSE(seen() == before);
+    }
 }

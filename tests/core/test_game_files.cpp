@@ -376,7 +376,7 @@ TEST_F(DemoGame, DamagedArchiveRefusesApplyBeforeAnyWrite) {
 TEST_F(DemoGame, AFailedPictureExchangeIsNotReportedAsSuccess) {
     makeGame(102);
     ASSERT_EQ(Import(editor), ImportResult::Done);
-    LMDButton11Click(editor.images, 0, 1);
+    swapTeamImages(editor.images, 0, 1);
     const fs::path images = dir / "MenuData/PC/GP2001/images";
     fs::remove(images / "33.gpi");
     fs::create_directory(images / "33.gpi"); // cannot be read as a picture

@@ -156,8 +156,8 @@ TEST(GroupDefaults, DefaultAllResetsEveryGroupAndDropsImageSwaps) {
     TeamSet s = sampleTeamSet();
     FakeDialogs dialogs;
     TeamImages images;
-    LMDButton11Click(images, 2, 5);
-    LMDButton12Click(images, 3, 10);
+    swapTeamImages(images, 2, 5);
+    swapDriverImages(images, 3, 10);
     int tyreResets = 0;
     DefaultsContext ctx{s, dialogs};
     ctx.carshapeList = &list;

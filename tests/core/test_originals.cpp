@@ -23,7 +23,7 @@ protected:
         editor.set.cameras.chase[0] = chase;
         editor.set.drivers[0].DN = "Someone Else";
         editor.set.TP[0] += 1;
-        LMDButton11Click(editor.images, 0, 1);
+        swapTeamImages(editor.images, 0, 1);
         ASSERT_TRUE(ExportClick(editor));
     }
 };

@@ -83,7 +83,7 @@ TEST_F(PageCommands, TeamSwapMovesValuesAndPicturesIntoTheGame) {
     choose("LMDTeam1", 2, "LMDTeam2", 5);
     ASSERT_TRUE(teamApplyClick(form));
     EXPECT_EQ(form.text("LMDTN2"), tn5);
-    EXPECT_EQ(form.text("Panel48"), Mister(tn5));
+    EXPECT_EQ(form.text("Panel48"), titleCase(tn5));
     EXPECT_EQ(editor.images.pending, (std::vector<ImageSwap>{{2, 5}}));
     EXPECT_EQ(form.undoName(), "Swap teams");
 

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -532,4 +534,37 @@ TEST_F(PreviewScene_, ModelFaultsAreToldOnceAndTheSceneGoesOn) {
     EXPECT_TRUE(state.reloadWheels && state.reloadBody && state.reloadDashboard);
     picture();
     EXPECT_EQ(dialogs.messages.size(), 3u);
+}
+
+// The arms and gloves switch lights around themselves; afterwards the lights
+// are those the set-up left, so every picture begins alike whatever the camera.
+TEST_F(PreviewScene_, ArmsAndGlovesLeaveTheLightsAsTheSetUpLeftThem) {
+    auto lights = [](const std::set<GlEnum>& on) {
+        std::set<int> numbers;
+        for (int i = 0; i < 8; ++i)
+            if (on.contains(gl::light(i)))
+                numbers.insert(i);
+        return numbers;
+    };
+    setup();
+    const std::set<GlEnum> afterSetup = gl.enabled;
+    EXPECT_EQ(lights(afterSetup), (std::set<int>{0, 1, 2}));
+    EXPECT_FALSE(afterSetup.contains(gl::kTexture2D) || afterSetup.contains(gl::kAlphaTest));
+    for (int code : {2, 105, 106, 5, 101, 2}) {
+        SCOPED_TRACE(code);
+        state.cameraCode = code;
+        state.reloadWheels = true;
+        picture();
+        EXPECT_EQ(gl.enabled, afterSetup);
+    }
+    ASSERT_NE(scene.textures().arm, 0u);
+    ASSERT_NE(scene.textures().glove, 0u);
+    // The forearms in lights 3 and 6 only; the gloves in 0, 1, 2 and 5.
+    const std::set<GlEnum>& arm = gl.enabledAtBind.at(scene.textures().arm);
+    EXPECT_EQ(lights(arm), (std::set<int>{3, 6}));
+    EXPECT_TRUE(arm.contains(gl::kTexture2D) && arm.contains(gl::kAlphaTest));
+    const std::set<GlEnum>& glove = gl.enabledAtBind.at(scene.textures().glove);
+    EXPECT_EQ(lights(glove), (std::set<int>{0, 1, 2, 5}));
+    EXPECT_TRUE(glove.contains(gl::kTexture2D) && glove.contains(gl::kAlphaTest));
+    EXPECT_TRUE(gl.errors.empty());
 }

@@ -439,8 +439,6 @@ TEST(TeamFile, WhatNoLayoutOrFieldCanHoldRefusesTheWholeFile) {
     const Bytes all = teamFileBytes(source, SaveMasks::all());
     // Where the sections of an all-items file begin.
     const std::size_t helmets = 20 + 12 * 20 + 4 + 11 * 4;
-    const std::size_t arms = helmets + 11 * 8 + 11 * 8;
-    const std::size_t rims = arms + 11 * 4;
     struct Case {
         const char* what;
         std::function<void(Bytes&)> spoil;
@@ -451,15 +449,7 @@ TEST(TeamFile, WhatNoLayoutOrFieldCanHoldRefusesTheWholeFile) {
         {"helmet not a number", [&](Bytes& f) { storeU32(&f[helmets], 0x7FC00000); },
          "helmet position"},
         {"helmet far away", [&](Bytes& f) { putF32At(f, helmets + 4, 3e9f); }, "helmet position"},
-        {"arm colour's fourth byte", [&](Bytes& f) { f[arms + 3] = 0x12; }, "arm colour"},
-        {"rim colour's fourth byte", [&](Bytes& f) { f[rims + 3] = 0x01; }, "rim colour"},
         {"no layout's size", [](Bytes& f) { f = Bytes(2080, 0x41); }, "no team file layout"},
-        {"old layout, unknown brand code",
-         [](Bytes& f) {
-             f = oldLayoutFile(20, false);
-             storeU32(&f[512 + 4 * 3], 0x12345678);
-         },
-         "brand code of team 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -472,6 +462,52 @@ TEST(TeamFile, WhatNoLayoutOrFieldCanHoldRefusesTheWholeFile) {
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_NE(dialogs.messages[0].find("spoilt.car"), std::string::npos);
         EXPECT_NE(dialogs.messages[0].find(c.expected), std::string::npos) << dialogs.messages[0];
+    }
+}
+
+// Files other editors write carry bytes the reading rules ignore: a colour's
+// fourth byte, an old-layout brand code that is neither of the game's.
+TEST(TeamFile, BytesTheReadingRulesIgnoreAreAccepted) {
+    const TeamSet source = sampleTeamSet();
+    const Bytes all = teamFileBytes(source, SaveMasks::all());
+    const std::size_t arms = 20 + 12 * 20 + 4 + 11 * 4 + 11 * 8 + 11 * 8;
+    const std::size_t rims = arms + 11 * 4;
+    const auto sameColours = [&](const TeamSet& s) {
+        for (int t = 0; t < kTeamCount; ++t) {
+            EXPECT_EQ(s.teams[t].AC, source.teams[t].AC) << t;
+            EXPECT_EQ(s.teams[t].RC, source.teams[t].RC) << t;
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> change;
+        std::function<void(const TeamSet&)> check;
+    };
+    const Case cases[] = {
+        {"arm colour's fourth byte 0", [&](Bytes& f) { f[arms + 3] = 0; }, sameColours},
+        {"arm colour's fourth byte 0x12", [&](Bytes& f) { f[arms + 4 + 3] = 0x12; }, sameColours},
+        {"rim colour's fourth byte 0xFF", [&](Bytes& f) { f[rims + 3] = 0xFF; }, sameColours},
+        {"rim colour's fourth byte 0x01", [&](Bytes& f) { f[rims + 8 + 3] = 0x01; }, sameColours},
+        {"old layout, unknown brand code",
+         [](Bytes& f) {
+             f = oldLayoutFile(20, false);
+             storeU32(&f[512 + 4 * 3], 0x12345678);
+             storeU32(&f[512 + 4 * 4], 0);
+         },
+         [](const TeamSet& s) {
+             EXPECT_EQ(s.teams[3].TT, 1);
+             EXPECT_EQ(s.teams[4].TT, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes file = all;
+        c.change(file);
+        TeamSet target;
+        FakeDialogs dialogs;
+        EXPECT_TRUE(loadTeamFile(file, "other.car", target, dialogs).loaded);
+        EXPECT_TRUE(dialogs.messages.empty());
+        c.check(target);
     }
 }
 

@@ -66,31 +66,31 @@ protected:
 
 TEST(TeamImageTable, EachKindOfSwapIsRecordedAndShown) {
     TeamImages images;
-    LMDButton11Click(images, 0, 1);
+    swapTeamImages(images, 0, 1);
     EXPECT_EQ(images.names[driverImageSlot(0)], 193);
     EXPECT_EQ(images.names[driverImageSlot(3)], 61);
     EXPECT_EQ(images.names[teamImageSlot(0)], 179);
     EXPECT_EQ(images.names[teamImageSlot(1)], 178);
 
-    LMDButton11Click(images, 3, 3); // team 3's two portraits, not its grid car
+    swapTeamImages(images, 3, 3); // team 3's two portraits, not its grid car
     EXPECT_EQ(images.names[driverImageSlot(6)], 62);
     EXPECT_EQ(images.names[driverImageSlot(7)], 66);
     EXPECT_EQ(images.names[teamImageSlot(3)], 184);
 
-    LMDButton12Click(images, 4, 9);
+    swapDriverImages(images, 4, 9);
     EXPECT_EQ(images.names[driverImageSlot(4)], 55);
     EXPECT_EQ(images.names[driverImageSlot(9)], 72);
     EXPECT_EQ(images.pending, (std::vector<ImageSwap>{{0, 1}, {3, 3}, {24, 29}}));
 
-    EXPECT_THROW(LMDButton11Click(images, 0, 11), std::out_of_range);
-    EXPECT_THROW(LMDButton12Click(images, -1, 2), std::out_of_range);
+    EXPECT_THROW(swapTeamImages(images, 0, 11), std::out_of_range);
+    EXPECT_THROW(swapDriverImages(images, -1, 2), std::out_of_range);
     EXPECT_EQ(images.pending.size(), 3u);
 
     // Default All drops the swaps, so the table shows the files as they are.
     clearPendingImageSwaps(images);
     EXPECT_TRUE(images.pending.empty());
     EXPECT_EQ(images.names, kFixedImageNames);
-    LMDButton11Click(images, 2, 6);
+    swapTeamImages(images, 2, 6);
     resetTeamImages(images);
     EXPECT_EQ(images.names, kFixedImageNames);
 }
@@ -99,7 +99,7 @@ TEST_F(TeamImagesTest, ApplyWithNothingPendingShowsTheFilesAsTheyAre) {
     // A swap recorded and its pending entry dropped without Default All
     // (as a failed earlier run could leave it): Apply All changes no file
     // and the table follows the files again.
-    LMDButton11Click(state, 0, 4);
+    swapTeamImages(state, 0, 4);
     state.pending.clear();
     EXPECT_TRUE(swap());
     EXPECT_EQ(state.names, kFixedImageNames);
@@ -123,9 +123,9 @@ TEST_F(TeamImagesTest, SwapsLandInTheFilesTheTableShowed) {
         demo::writeDemoPictures(game);
         resetTeamImages(state);
         for (auto [a, b] : c.teams)
-            LMDButton11Click(state, a, b);
+            swapTeamImages(state, a, b);
         for (auto [a, b] : c.drivers)
-            LMDButton12Click(state, a, b);
+            swapDriverImages(state, a, b);
         const auto shown = state.names;
         EXPECT_TRUE(swap());
         expectFilesFollowTable(shown);
@@ -137,13 +137,13 @@ TEST_F(TeamImagesTest, SwapsLandInTheFilesTheTableShowed) {
     // Spelled out for two cases: team 3 keeps its grid car; the chain
     // leaves team 0 with team 1's pictures, 1 with 2's and 2 with 0's.
     demo::writeDemoPictures(game);
-    LMDButton11Click(state, 3, 3);
+    swapTeamImages(state, 3, 3);
     swap();
     EXPECT_EQ(content(driverImageSlot(6)), original[kFixedImageNames[driverImageSlot(7)]]);
     EXPECT_EQ(content(teamImageSlot(3)), original[kFixedImageNames[teamImageSlot(3)]]);
     demo::writeDemoPictures(game);
-    LMDButton11Click(state, 0, 1);
-    LMDButton11Click(state, 1, 2);
+    swapTeamImages(state, 0, 1);
+    swapTeamImages(state, 1, 2);
     swap();
     EXPECT_EQ(content(teamImageSlot(0)), original[178 + 1]);
     EXPECT_EQ(content(teamImageSlot(1)), original[182]);
@@ -152,7 +152,7 @@ TEST_F(TeamImagesTest, SwapsLandInTheFilesTheTableShowed) {
 
 TEST_F(TeamImagesTest, FileNamesAreMatchedWithoutRegardToCase) {
     fs::rename(file(33), images / "33.GPI");
-    LMDButton12Click(state, 0, 1);
+    swapDriverImages(state, 0, 1);
     EXPECT_TRUE(swap());
     EXPECT_EQ(readWholeFile(images / "33.GPI"), original[61]);
     EXPECT_EQ(readWholeFile(file(61)), original[33]);
@@ -167,7 +167,7 @@ TEST_F(TeamImagesTest, AnExchangeCutOffAtAnyStepLeavesEveryPictureOldOrEveryOneN
     // Teams 0 and 1: six pictures change places. A failure at each step
     // that changes a file: before the journal nothing changed; after it the
     // next run finishes the change.
-    LMDButton11Click(state, 0, 1);
+    swapTeamImages(state, 0, 1);
     const auto shown = state.names;
     const auto pending = state.pending;
     int steps = 0;
@@ -203,8 +203,8 @@ TEST_F(TeamImagesTest, AnExchangeCutOffAtAnyStepLeavesEveryPictureOldOrEveryOneN
 TEST_F(TeamImagesTest, APictureThatCannotBeReadChangesNoPicture) {
     fs::remove(file(183)); // team 4's grid car
     original.erase(183);
-    LMDButton11Click(state, 4, 5);
-    LMDButton12Click(state, 0, 1);
+    swapTeamImages(state, 4, 5);
+    swapDriverImages(state, 0, 1);
     EXPECT_FALSE(swap());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_NE(dialogs.messages[0].find("183.gpi"), std::string::npos);
@@ -265,7 +265,7 @@ TEST_F(TeamImagesTest, TheDisplayFolderIsGpiPathWhileSwapsUseTheGameFolder) {
     ASSERT_TRUE(pictures && pictures->firstDriver);
     EXPECT_EQ(pictures->firstDriver, decodeGpiPicture(original[61], 256, 256, "61.gpi").picture);
 
-    LMDButton12Click(state, 0, 1);
+    swapDriverImages(state, 0, 1);
     EXPECT_TRUE(swap()); // the game's own folder, whatever GpiPath says
     EXPECT_EQ(readWholeFile(file(33)), original[61]);
     EXPECT_EQ(readWholeFile(otherImages / "33.gpi"), original[61]);

@@ -41,12 +41,12 @@ std::string teamValues(const TeamSet& s, const CarshapeSlots& slots, int t) {
 TEST(TeamOps, SwapExchangesEverythingAndTwiceRestoresIt) {
     Fixture f;
     const std::string two = teamValues(f.set, f.slots, 2), five = teamValues(f.set, f.slots, 5);
-    ASSERT_TRUE(LMDApplyClick(f.set, f.slots, f.images, TeamOp::Swap, 2, 5));
+    ASSERT_TRUE(applyTeamOperation(f.set, f.slots, f.images, TeamOp::Swap, 2, 5));
     EXPECT_EQ(teamValues(f.set, f.slots, 2), five);
     EXPECT_EQ(teamValues(f.set, f.slots, 5), two);
     EXPECT_EQ(f.images.names[driverImageSlot(4)], kFixedImageNames[10]);
     EXPECT_EQ(f.images.names[teamImageSlot(2)], kFixedImageNames[teamImageSlot(5)]);
-    ASSERT_TRUE(LMDApplyClick(f.set, f.slots, f.images, TeamOp::Swap, 2, 5));
+    ASSERT_TRUE(applyTeamOperation(f.set, f.slots, f.images, TeamOp::Swap, 2, 5));
     EXPECT_EQ(teamValues(f.set, f.slots, 2), two);
     EXPECT_EQ(teamValues(f.set, f.slots, 5), five);
     EXPECT_EQ(f.images.pending, (std::vector<ImageSwap>{{2, 5}, {2, 5}}));
@@ -56,7 +56,7 @@ TEST(TeamOps, SwapExchangesEverythingAndTwiceRestoresIt) {
 TEST(TeamOps, CopyGivesTheSourceValuesAndRecordsNoPictures) {
     Fixture f;
     const std::string three = teamValues(f.set, f.slots, 3);
-    ASSERT_TRUE(LMDApplyClick(f.set, f.slots, f.images, TeamOp::Copy, 3, 8));
+    ASSERT_TRUE(applyTeamOperation(f.set, f.slots, f.images, TeamOp::Copy, 3, 8));
     EXPECT_EQ(teamValues(f.set, f.slots, 8), three);
     EXPECT_EQ(teamValues(f.set, f.slots, 3), three);
     EXPECT_TRUE(f.images.pending.empty());
@@ -65,9 +65,9 @@ TEST(TeamOps, CopyGivesTheSourceValuesAndRecordsNoPictures) {
     Fixture g;
     const std::string before = teamValues(g.set, g.slots, 3);
     for (TeamOp op : {TeamOp::Copy, TeamOp::Swap}) {
-        EXPECT_FALSE(LMDApplyClick(g.set, g.slots, g.images, op, 3, 3));
-        EXPECT_FALSE(LMDApplyClick(g.set, g.slots, g.images, op, 3, std::nullopt));
-        EXPECT_FALSE(LMDApplyClick(g.set, g.slots, g.images, op, 3, 11));
+        EXPECT_FALSE(applyTeamOperation(g.set, g.slots, g.images, op, 3, 3));
+        EXPECT_FALSE(applyTeamOperation(g.set, g.slots, g.images, op, 3, std::nullopt));
+        EXPECT_FALSE(applyTeamOperation(g.set, g.slots, g.images, op, 3, 11));
     }
     EXPECT_EQ(teamValues(g.set, g.slots, 3), before);
     EXPECT_TRUE(g.images.pending.empty());
@@ -77,19 +77,19 @@ TEST(TeamOps, ThirdBrandBecomesMichelinWhereItCannotGo) {
     Fixture f;
     f.set.teams[1].TT = 2;
     f.set.teams[0].TT = 0;
-    LMDApplyClick(f.set, f.slots, f.images, TeamOp::Copy, 1, 4);
+    applyTeamOperation(f.set, f.slots, f.images, TeamOp::Copy, 1, 4);
     EXPECT_EQ(f.set.teams[4].TT, 1);
-    LMDApplyClick(f.set, f.slots, f.images, TeamOp::Swap, 1, 0);
+    applyTeamOperation(f.set, f.slots, f.images, TeamOp::Swap, 1, 0);
     EXPECT_EQ(f.set.teams[0].TT, 1);
     EXPECT_EQ(f.set.teams[1].TT, 0);
     f.set.teams[6].TT = 1;
-    LMDApplyClick(f.set, f.slots, f.images, TeamOp::Copy, 6, 1);
+    applyTeamOperation(f.set, f.slots, f.images, TeamOp::Copy, 6, 1);
     EXPECT_EQ(f.set.teams[1].TT, 1);
 }
 
 TEST(TeamOps, SlotChangeSetsTheTeamsCarshape) {
     Fixture f;
-    LMDSlot9Change(f.set, f.slots, 7, "Jaguar");
+    chooseCarshape(f.set, f.slots, 7, "Jaguar");
     EXPECT_EQ(f.set.teams[7].Slot, "Jaguar");
     EXPECT_EQ(f.slots.text[7], "Jaguar");
 }

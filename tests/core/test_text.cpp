@@ -5,13 +5,13 @@
 
 using namespace pitwright;
 
-TEST(Text, MisterUpperCasesFirstAndAfterSpaces) {
-    EXPECT_EQ(Mister("ferrari"), "Ferrari");
-    EXPECT_EQ(Mister("red bull racing"), "Red Bull Racing");
-    EXPECT_EQ(Mister("mcLaren  x"), "McLaren  X");
-    EXPECT_EQ(Mister(""), "");
-    EXPECT_EQ(Mister("\xe9t\xe9"), "\xe9t\xe9"); // only A-Z change
-    EXPECT_EQ(Mister("a-b c_d"), "A-b C_d");
+TEST(Text, TitleCaseUpperCasesFirstAndAfterSpaces) {
+    EXPECT_EQ(titleCase("ferrari"), "Ferrari");
+    EXPECT_EQ(titleCase("red bull racing"), "Red Bull Racing");
+    EXPECT_EQ(titleCase("mcLaren  x"), "McLaren  X");
+    EXPECT_EQ(titleCase(""), "");
+    EXPECT_EQ(titleCase("\xe9t\xe9"), "\xe9t\xe9"); // only A-Z change
+    EXPECT_EQ(titleCase("a-b c_d"), "A-b C_d");
 }
 
 TEST(Text, RemoveNulDropsEveryZeroByte) {

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -34,6 +35,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <cstdlib>
 #include <memory>
 
 using namespace pitwright;
@@ -309,16 +311,46 @@ private slots:
         s.window.close();
     }
 
+    void theWindowOpensInTheMiddleOfTheScreen() {
+        test::TempDir tmp;
+        demo::makeDemoGame(tmp / "game", 102);
+        Session s(tmp / "game");
+        s.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        // In the middle of the screen's free area; a window larger than that
+        // keeps its corner inside it.
+        const QRect area = s.window.screen()->availableGeometry();
+        const QRect frame = s.window.frameGeometry();
+        const int x = std::max(area.left(), area.left() + (area.width() - frame.width()) / 2);
+        const int y = std::max(area.top(), area.top() + (area.height() - frame.height()) / 2);
+        // The frame's margins are known only once it is shown.
+        const int dx = (frame.width() - s.window.width()) / 2 + 1;
+        const int dy = (frame.height() - s.window.height()) / 2 + 1;
+        QVERIFY2(
+            std::abs(frame.left() - x) <= dx && std::abs(frame.top() - y) <= dy,
+            qPrintable(QStringLiteral("frame at %1,%2, size %3 x %4, on a screen area of %5 x %6")
+                           .arg(frame.left())
+                           .arg(frame.top())
+                           .arg(frame.width())
+                           .arg(frame.height())
+                           .arg(area.width())
+                           .arg(area.height())));
+        QVERIFY(frame.left() > 0 || frame.width() >= area.width()); // not at the corner
+    }
+
     void theMissingTextureListShowsTwoColumnsSorted() {
         MissingTexturesDialog dialog;
-        dialog.showList({"cp_zeta.tex;zeta", "cp_alpha.tex;alpha", "cp_alpha.tex;alpha"});
+        dialog.showList(missingTextureRows({"cp_zeta.tex;zeta", "cp_Prost.tex;Prost",
+                                            "cp_alpha.tex;alpha", "cp_alpha.tex;alpha"}));
         QTreeWidget* list = dialog.list();
         QCOMPARE(list->headerItem()->text(0), QStringLiteral("Missing Texture Name"));
         QCOMPARE(list->headerItem()->text(1), QStringLiteral("Related Carshape"));
-        QCOMPARE(list->topLevelItemCount(), 3);
+        QCOMPARE(list->topLevelItemCount(), 4);
         QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("cp_alpha.tex"));
         QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("alpha"));
-        QCOMPARE(list->topLevelItem(2)->text(0), QStringLiteral("cp_zeta.tex"));
+        QCOMPARE(list->topLevelItem(2)->text(0),
+                 QStringLiteral("cp_Prost.tex")); // case ignored
+        QCOMPARE(list->topLevelItem(3)->text(0), QStringLiteral("cp_zeta.tex"));
         QVERIFY(!dialog.isModal());
         dialog.findChild<QPushButton*>("LMDButton1")->click();
         QVERIFY(dialog.isHidden());

@@ -131,6 +131,7 @@ private slots:
     void teamSwapOnTheCarshapesPageReachesTheGame();
     void performanceFileThroughTheMenu();
     void teamFileSavedWithASelectionLoadsIntoAFreshGame();
+    void theSaveSelectionKeepsItsTicksWhileItIsOpen();
     void pictureSwapFollowsOnThePageAndLandsInTheFiles();
     void driversOperationsAndDrops();
     void deletingACarshapeAsksAndReplacesIt();
@@ -247,7 +248,7 @@ void PagesTest::teamFileSavedWithASelectionLoadsIntoAFreshGame() {
     QVERIFY(dialog.box(QStringLiteral("CB32"))->isChecked());
     QVERIFY(!dialog.box(QStringLiteral("CBA31"))->isChecked());
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("Label4"))->text().toStdString(),
-             Mister(a.editor.set.teams[3].TN));
+             titleCase(a.editor.set.teams[3].TN));
 
     const fs::path file = folder("helmet.car");
     a.answerFile(file);
@@ -268,6 +269,31 @@ void PagesTest::teamFileSavedWithASelectionLoadsIntoAFreshGame() {
     QCOMPARE(b.text("LMDHP24"), otherHelmet);
     QCOMPARE(b.form.previewedTeam(), 0);
     QCOMPARE(b.text("Status"), QString::fromLatin1(kStatusTeamLoaded));
+}
+
+// Import All marks the dialog to tick everything at its next showing; a
+// menu choice while it is still open only brings it to the front.
+void PagesTest::theSaveSelectionKeepsItsTicksWhileItIsOpen() {
+    Session s(folder("game"));
+    s.trigger("SaveTeamFile1");
+    SaveSelectionDialog& dialog = s.pages().saveSelection();
+    QVERIFY(dialog.isVisible());
+    QTest::mouseClick(dialog.toggleButton(), Qt::LeftButton);
+    dialog.box(QStringLiteral("CB32"))->click();
+    s.click("ImportButton");
+    QCOMPARE(s.form.status(), std::string("Import Done"));
+    s.trigger("SaveTeamFile1");
+    QVERIFY(dialog.isVisible());
+    QVERIFY(dialog.box(QStringLiteral("CB32"))->isChecked());
+    QVERIFY(!dialog.box(QStringLiteral("CBA31"))->isChecked());
+    QVERIFY(!dialog.box(QStringLiteral("CBCam14"))->isChecked());
+    QCOMPARE(dialog.toggleButton()->text(), QStringLiteral("Select ALL"));
+
+    // Once closed, the next showing ticks everything, as after every import.
+    dialog.close();
+    s.trigger("SaveTeamFile1");
+    QVERIFY(dialog.box(QStringLiteral("CBCam14"))->isChecked());
+    QCOMPARE(dialog.toggleButton()->text(), QStringLiteral("Unselect ALL"));
 }
 
 void PagesTest::pictureSwapFollowsOnThePageAndLandsInTheFiles() {

@@ -11,7 +11,7 @@ bool isSeparator(char c) {
 }
 } // namespace
 
-std::string Mister(std::string_view text) {
+std::string titleCase(std::string_view text) {
     std::string out(text);
     for (std::size_t i = 0; i < out.size(); ++i)
         if (i == 0 || out[i - 1] == ' ')

@@ -12,7 +12,7 @@
 namespace pitwright {
 
 // First character and every character after a space upper-cased (A-Z only).
-std::string Mister(std::string_view text);
+std::string titleCase(std::string_view text);
 // Every zero byte removed, wherever it stands.
 std::string removeNul(std::string_view text);
 // Everything after the last separator ("\" or "/"); the whole text if none.

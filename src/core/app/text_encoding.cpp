@@ -98,4 +98,20 @@ std::optional<std::string> utf8ToCp1252(std::string_view utf8) {
     return out;
 }
 
+std::string terminalText(std::string_view message) {
+    std::string out;
+    out.reserve(message.size());
+    std::size_t pos = 0;
+    while (pos < message.size()) {
+        const std::size_t start = pos;
+        if (nextCodePoint(message, pos)) {
+            out.append(message.substr(start, pos - start));
+        } else {
+            pos = start + 1;
+            appendUtf8(out, codePointOf(static_cast<unsigned char>(message[start])));
+        }
+    }
+    return out;
+}
+
 } // namespace pitwright

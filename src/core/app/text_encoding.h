@@ -17,4 +17,9 @@ std::string cp1252ToUtf8(std::string_view bytes);
 // cannot hold; the caller refuses the field then.
 std::optional<std::string> utf8ToCp1252(std::string_view utf8);
 
+// A message for a UTF-8 terminal: messages carry names as the game's 8-bit
+// text beside paths and texts that are UTF-8 already, so well-formed UTF-8
+// is kept and every other byte is read as Windows-1252.
+std::string terminalText(std::string_view message);
+
 } // namespace pitwright

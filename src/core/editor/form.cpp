@@ -3,8 +3,6 @@
 
 #include "game/originals.h"
 
-#include "app/text.h"
-#include "game/tyre_brands.h"
 #include "model/conversions.h"
 
 #include <algorithm>
@@ -115,39 +113,6 @@ FieldRole roleFor(const FieldInfo& f) {
     return {Role::RowCaption, k};
 }
 
-std::string rowCaption(int panel) {
-    switch (panel) {
-    case 25:
-        return "Cockpit";
-    case 14:
-        return "T-Cam";
-    case 32:
-        return "Chase Cameras";
-    case 67:
-        return "Virtual Cam";
-    case 24:
-        return "Camera 10";
-    default:
-        return "Camera " + std::to_string(panel - 14);
-    }
-}
-
-void chooseIndex(FieldState& s, int index) {
-    s.index = index >= 0 && idx(index) < s.items.size() ? index : (s.items.empty() ? -1 : 0);
-    s.text = s.index >= 0 ? s.items[idx(s.index)] : "";
-}
-
-std::vector<std::string> teamNames(const TeamSet& set) {
-    std::vector<std::string> names;
-    for (const TeamRecord& t : set.teams)
-        names.push_back(Mister(t.TN));
-    return names;
-}
-
-int pairTeam(int m) {
-    return m >= 20 ? m - 20 : m;
-}
-
 std::optional<DriverField> driverFieldOf(Role r) {
     switch (r) {
     case Role::NB:
@@ -205,8 +170,10 @@ std::optional<double> parseDecimal(std::string_view text) {
 std::string formatDecimal(double value) {
     if (value == 0)
         value = 0; // no "-0"
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    // Plain decimals only: a whole-number field takes no "1e+05", and no one
+    // can type the "e" of "5e-04".
+    char buf[400];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
@@ -231,33 +198,6 @@ int cameraFieldNumber(std::string_view name) {
         return -1;
     // The number is the name's characters from the 8th on, up to three.
     return numberAfter(name.substr(0, std::min<std::size_t>(name.size(), 10)), 7);
-}
-
-Conversion conversionOf(Role role) {
-    switch (role) {
-    case Role::Camera:
-    case Role::CameraDetail:
-    case Role::Chase:
-    case Role::VirtualCam:
-    case Role::TC:
-    case Role::HP:
-    case Role::PQ:
-    case Role::PR:
-    case Role::FA:
-    case Role::NB:
-    case Role::QA:
-    case Role::QV:
-    case Role::RA:
-    case Role::RV:
-        return Conversion::Whole;
-    case Role::SW:
-    case Role::DB:
-    case Role::EW:
-    case Role::TP:
-        return Conversion::Decimal;
-    default:
-        return Conversion::None;
-    }
 }
 
 std::string notWholeNumberMessage(const std::string& text) {
@@ -313,202 +253,6 @@ std::size_t Form::Impl::indexOf(std::string_view name) const {
     return static_cast<std::size_t>(info - formFields().data());
 }
 
-FieldState Form::Impl::render(std::size_t i) const {
-    const TeamSet& set = e.set;
-    FieldState s = fields[i];
-    const FieldRole& r = roleOf(i);
-    const int k = r.index;
-    const bool valid = true;
-    auto text = [&](std::string t) {
-        s.text = std::move(t);
-        if (s.mark == FieldMark::Invalid)
-            s.mark = FieldMark::None;
-        s.why.clear();
-    };
-    (void)valid;
-    switch (r.role) {
-    case Role::Camera:
-    case Role::CameraDetail: {
-        int v = 0;
-        cameraField(set, k, v);
-        text(std::to_string(v));
-        break;
-    }
-    case Role::Chase:
-        text(std::to_string(set.cameras.chase[idx(k - 101)]));
-        break;
-    case Role::VirtualCam:
-        text(set.cameras.virtualCam[idx((k - 104) / 10)]);
-        break;
-    case Role::Placeholder:
-        s.text = "Positions Tab";
-        s.enabled = false;
-        break;
-    case Role::Ratio:
-        text(set.PerfRatio);
-        break;
-    case Role::SW:
-        text(formatDecimal(set.cockpit.SW[idx(k)]));
-        break;
-    case Role::DB:
-        text(formatDecimal(set.cockpit.DB[idx(k)]));
-        break;
-    case Role::TC: {
-        const auto& tc = set.teams[idx(pairTeam(k))].TC;
-        text(std::to_string(k >= 20 ? tc.z : tc.y));
-        break;
-    }
-    case Role::HP: {
-        const auto& hp = set.teams[idx(pairTeam(k))].HP;
-        text(std::to_string(k >= 20 ? hp.z : hp.y));
-        break;
-    }
-    case Role::EW: {
-        const auto& ew = set.teams[idx(pairTeam(k))].EW;
-        text(formatDecimal(k >= 20 ? ew.z : ew.y));
-        break;
-    }
-    case Role::TP:
-        text(formatDecimal(set.TP[idx(k - 1)]));
-        break;
-    case Role::TN:
-        text(set.teams[idx(k)].TN);
-        break;
-    case Role::EN:
-        text(set.teams[idx(k)].EN);
-        break;
-    case Role::PQ:
-        text(std::to_string(set.teams[idx(k)].PQ));
-        break;
-    case Role::PR:
-        text(std::to_string(set.teams[idx(k)].PR));
-        break;
-    case Role::FA:
-        text(std::to_string(set.teams[idx(k)].FA));
-        break;
-    case Role::BrandCaption: {
-        const int tt = set.teams[idx(k)].TT;
-        s.text = tt >= 0 && idx(tt) < BrandNames.size() ? BrandNames[idx(tt)] : "";
-        break;
-    }
-    case Role::BrandUpDown:
-        s.position = set.teams[idx(k)].TT;
-        s.text = std::to_string(s.position);
-        break;
-    case Role::GearCaption:
-        s.text = std::to_string(set.teams[idx(k)].CG);
-        break;
-    case Role::GearUpDown:
-        s.position = set.teams[idx(k)].CG;
-        s.text = std::to_string(s.position);
-        break;
-    case Role::ArmSwatch:
-    case Role::RimSwatch: {
-        const TeamRecord& t = set.teams[idx(pairTeam(k))];
-        s.colour = colourValue(r.role == Role::ArmSwatch ? t.AC : t.RC);
-        s.text = colourText(s.colour);
-        // The second car's swatches are shown but carry no value.
-        s.enabled = k < 20;
-        break;
-    }
-    case Role::TeamCaption:
-        s.text = Mister(set.teams[idx(k)].TN);
-        break;
-    case Role::RowCaption:
-        s.text = rowCaption(k);
-        break;
-    case Role::SlotCaption:
-        s.text = "Team " + std::to_string(k + 1);
-        break;
-    case Role::SeasonLabel:
-        s.text = yearOrderLabels(set.F1Year)[idx(k)];
-        break;
-    case Role::NB:
-    case Role::DN:
-    case Role::QA:
-    case Role::QV:
-    case Role::RA:
-    case Role::RV: {
-        const DriverField df = *driverFieldOf(r.role);
-        DriverRecord d = set.drivers[idx(k)];
-        const bool changed = e.drivers.isChanged(k, df);
-        if (df == DriverField::DN) {
-            s.text = d.DN;
-        } else {
-            // A changed entry keeps the number it was given while that stands
-            // for the value held: a bulk change shows -1, not 65535.
-            const int value = driverNumber(d, df);
-            const auto shown = parseWhole(s.text);
-            if (!changed || !shown || fitDriverNumber(df, *shown) != value)
-                s.text = std::to_string(value);
-        }
-        s.why.clear();
-        s.mark = changed ? FieldMark::Changed : FieldMark::None;
-        break;
-    }
-    case Role::Sort:
-        s.items = {"Qualify Gap", "Race Gap"};
-        chooseIndex(s, e.perfList.sortMode - 1);
-        break;
-    case Role::SwapDriver:
-    case Role::ImgDriver:
-        s.items.assign(e.drivers.names.begin(), e.drivers.names.end());
-        chooseIndex(s, e.drivers.selection[idx((r.role == Role::ImgDriver ? 2 : 0) + k)]);
-        break;
-    case Role::ChangeItem:
-        s.items = {"Ability", "Variation"};
-        chooseIndex(s, s.index);
-        break;
-    case Role::ChangeEvent:
-        s.items = {"Qualify", "Race", "Both"};
-        chooseIndex(s, s.index);
-        break;
-    case Role::ChangeAmount:
-        break;
-    case Role::ImgTeam:
-    case Role::OpTeam:
-        s.items = teamNames(set);
-        chooseIndex(s, s.index);
-        break;
-    case Role::TeamOp:
-        s.items = {"Copy", "Swap"};
-        chooseIndex(s, s.index);
-        break;
-    case Role::TeamOpLabel: {
-        const bool copy = fields[indexOf("LMDTeamOp")].index == 0;
-        s.text = k == 0 ? (copy ? "from" : "between") : (copy ? "to" : "and");
-        break;
-    }
-    case Role::F1Year:
-        s.items = {"2001 Order", "2002 Order", "2003 Order", "2004 Order"};
-        chooseIndex(s, set.F1Year);
-        break;
-    case Role::Slot: {
-        s.items = e.archive.hasIndex() ? e.archive.CarshapeList() : std::vector<std::string>{};
-        s.text = e.slots.text[idx(k)];
-        auto it = std::find(s.items.begin(), s.items.end(), s.text);
-        if (it == s.items.end())
-            it = std::find_if(s.items.begin(), s.items.end(),
-                              [&](const std::string& item) { return equalsNoCase(item, s.text); });
-        s.index = it == s.items.end() ? -1 : static_cast<int>(it - s.items.begin());
-        break;
-    }
-    case Role::DelTeam:
-        s.items = e.archive.hasIndex() ? e.archive.CarshapeList() : std::vector<std::string>{};
-        chooseIndex(s, s.index);
-        break;
-    case Role::Switch: {
-        const HighQualitySwitches& sw = set.switches;
-        const bool on[4] = {sw.SWlod, sw.SWFtyre, sw.SWRtyre, sw.SWHelmet};
-        s.position = on[idx(k)] ? 1 : 0;
-        s.text = std::to_string(s.position);
-        s.enabled = sw.available;
-        break;
-    }
-    }
-    return s;
-}
-
 void Form::Impl::setField(std::size_t i, FieldState state) {
     if (fields[i] == state)
         return;
@@ -549,23 +293,9 @@ std::optional<double> Form::Impl::decimal(std::string_view name) const {
 void Form::Impl::validate(std::size_t i) {
     FieldState& s = fields[i];
     const FieldRole& r = roleOf(i);
-    bool ok = true;
-    std::string why;
-    switch (conversionOf(r.role)) {
-    case Conversion::Whole:
-        ok = parseWhole(s.text).has_value();
-        why = notWholeNumberMessage(s.text);
-        break;
-    case Conversion::Decimal:
-        ok = parseDecimal(s.text).has_value();
-        why = notDecimalMessage(s.text);
-        break;
-    case Conversion::None:
-        break;
-    }
-    if (!ok) {
+    if (auto why = textRefusal(i, s.text)) {
         s.mark = FieldMark::Invalid;
-        s.why = why;
+        s.why = *why;
         return;
     }
     s.why.clear();
@@ -597,120 +327,6 @@ void Form::Impl::trackCamera(std::size_t i) {
         return;
     if (auto v = parseWhole(fields[i].text))
         f.m_preview.camera[idx(n)] = *v;
-}
-
-void Form::Impl::collectInto(TeamSet& set, bool skipInvalid) const {
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const FieldState& s = fields[i];
-        const FieldInfo& info = infoOf(i);
-        const FieldRole& r = roleOf(i);
-        const int k = r.index;
-        // A text the editor's data already shows is left alone, so values
-        // that only round to their text keep every bit.
-        if (info.kind == FieldKind::Edit && render(i).text == s.text)
-            continue;
-        if (skipInvalid && s.mark == FieldMark::Invalid)
-            continue;
-        const Conversion conv = conversionOf(r.role);
-        std::optional<int> w;
-        std::optional<double> d;
-        if (conv == Conversion::Whole && !(w = parseWhole(s.text)))
-            throw ConversionError(info.name, notWholeNumberMessage(s.text));
-        if (conv == Conversion::Decimal && !(d = parseDecimal(s.text)))
-            throw ConversionError(info.name, notDecimalMessage(s.text));
-        switch (r.role) {
-        case Role::Camera:
-        case Role::CameraDetail:
-            setCameraField(set, k, *w);
-            break;
-        case Role::Chase:
-            set.cameras.chase[idx(k - 101)] = *w;
-            break;
-        case Role::VirtualCam:
-            set.cameras.virtualCam[idx((k - 104) / 10)] = s.text;
-            break;
-        case Role::Ratio:
-            set.PerfRatio = s.text;
-            break;
-        case Role::SW:
-            set.cockpit.SW[idx(k)] = *d;
-            break;
-        case Role::DB:
-            set.cockpit.DB[idx(k)] = *d;
-            break;
-        case Role::TC:
-            (k >= 20 ? set.teams[idx(k - 20)].TC.z : set.teams[idx(k)].TC.y) = *w;
-            break;
-        case Role::HP:
-            (k >= 20 ? set.teams[idx(k - 20)].HP.z : set.teams[idx(k)].HP.y) = *w;
-            break;
-        case Role::EW:
-            (k >= 20 ? set.teams[idx(k - 20)].EW.z : set.teams[idx(k)].EW.y) = *d;
-            break;
-        case Role::TP:
-            set.TP[idx(k - 1)] = *d;
-            break;
-        case Role::TN:
-            set.teams[idx(k)].TN = s.text;
-            break;
-        case Role::EN:
-            set.teams[idx(k)].EN = s.text;
-            break;
-        case Role::PQ:
-            set.teams[idx(k)].PQ = powerFromStored(powerToStored(*w));
-            break;
-        case Role::PR:
-            set.teams[idx(k)].PR = powerFromStored(powerToStored(*w));
-            break;
-        case Role::FA:
-            set.teams[idx(k)].FA = word16FromStored(word16ToStored(*w));
-            break;
-        case Role::BrandUpDown:
-            set.teams[idx(k)].TT = s.position;
-            break;
-        case Role::GearUpDown:
-            set.teams[idx(k)].CG = s.position;
-            break;
-        case Role::ArmSwatch:
-        case Role::RimSwatch:
-            if (k < 20)
-                (r.role == Role::ArmSwatch ? set.teams[idx(k)].AC : set.teams[idx(k)].RC) = Rgb{
-                    static_cast<std::uint8_t>(s.colour >> 16),
-                    static_cast<std::uint8_t>(s.colour >> 8), static_cast<std::uint8_t>(s.colour)};
-            break;
-        case Role::NB:
-            set.drivers[idx(k)].NB = byteFromStored(byteToStored(*w));
-            break;
-        case Role::DN:
-            set.drivers[idx(k)].DN = s.text;
-            break;
-        case Role::QA:
-            set.drivers[idx(k)].QA = word16FromStored(word16ToStored(*w));
-            break;
-        case Role::QV:
-            set.drivers[idx(k)].QV = word16FromStored(word16ToStored(*w));
-            break;
-        case Role::RA:
-            set.drivers[idx(k)].RA = word16FromStored(word16ToStored(*w));
-            break;
-        case Role::RV:
-            set.drivers[idx(k)].RV = word16FromStored(word16ToStored(*w));
-            break;
-        case Role::F1Year:
-            if (s.index >= 0)
-                set.F1Year = s.index;
-            break;
-        case Role::Switch:
-            if (set.switches.available) {
-                bool* on[4] = {&set.switches.SWlod, &set.switches.SWFtyre, &set.switches.SWRtyre,
-                               &set.switches.SWHelmet};
-                *on[idx(k)] = s.position != 0;
-            }
-            break;
-        default:
-            break;
-        }
-    }
 }
 
 // --- Impl: notifications ------------------------------------------------------
@@ -842,7 +458,7 @@ ImportResult Form::importAll() {
     m_lastCameraField = "LMDEdit105";
     m_preview.cameraCode = 105;
     m_impl->selectButton(0);
-    m_impl->highSelCam();
+    m_impl->highlightCameraRow();
     if (m_importComplete) {
         carRefresh(0);
         m_impl->setStatus(kStatusImportDone);
@@ -861,11 +477,13 @@ bool Form::applyAll() {
             "different set-ups.\r\nRun Import All again before Apply All: nothing was written.");
         return false;
     }
-    for (const FieldState& s : m_impl->fields)
-        if (s.mark == FieldMark::Invalid) {
+    for (std::size_t i = 0; i < m_impl->fields.size(); ++i) {
+        const FieldState& s = m_impl->fields[i];
+        if (s.mark == FieldMark::Invalid && m_impl->roleOf(i).role != Role::VirtualCam) {
             m_editor.dialogs.showMessage(s.why);
             return false;
         }
+    }
     try {
         collect();
     } catch (const ConversionError& e) {

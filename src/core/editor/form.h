@@ -66,9 +66,9 @@ public:
 
 // Which caption or button is highlighted, for the window to colour.
 struct Highlights {
-    int quickCamera = 0;                  // button 0..14 shown current
-    std::array<bool, 14> cameraRows{};    // the 14 row captions, HighSelCam order
-    std::array<bool, kTeamCount> teams{}; // HighSelteam: the previewed team
+    int quickCamera = 0;               // button 0..14 shown current
+    std::array<bool, 14> cameraRows{}; // the 14 row captions, in the camera-row highlight's order
+    std::array<bool, kTeamCount> teams{}; // the team highlight: the previewed team
 };
 
 class Form {

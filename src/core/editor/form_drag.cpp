@@ -4,6 +4,8 @@
 // and a whole drag is one undo step.
 #include "editor/form_impl.h"
 
+#include "model/conversions.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -34,8 +36,13 @@ void Form::Impl::writeCamera(int n, int value) {
     if (n == 116 || n == 126)
         return; // not fields of their own
     const std::string name = "LMDEdit" + std::to_string(n);
-    if (findField(name))
-        f.setText(name, std::to_string(value));
+    const FieldInfo* info = findField(name);
+    if (!info)
+        return;
+    // A turn past half a circle shows as the same angle the game can hold.
+    if (info->range == kCameraAngleRange)
+        value = wrapDegrees(value);
+    f.setText(name, std::to_string(value));
 }
 
 bool Form::press(const std::string& name) {

@@ -49,9 +49,10 @@ std::string driver(int d) {
 
 class Builder {
 public:
-    void add(std::string name, std::string label, FieldKind kind, Page page, bool numeric = false,
-             int maxLength = 0) {
-        m_fields.push_back({std::move(name), std::move(label), kind, page, numeric, maxLength});
+    FieldInfo& add(std::string name, std::string label, FieldKind kind, Page page,
+                   bool numeric = false, int maxLength = 0) {
+        m_fields.push_back({std::move(name), std::move(label), kind, page, numeric, maxLength, {}});
+        return m_fields.back();
     }
     std::vector<FieldInfo> take() { return std::move(m_fields); }
 
@@ -64,9 +65,12 @@ void cameraRow(Builder& b, int base, int firstColumn, int lastColumn, Page page)
         // The T-Cam's Y and Z live on the Positions page (team 0's T-cam).
         if (base == 106 && (c == 1 || c == 2))
             continue;
-        b.add("LMDEdit" + std::to_string(base + 10 * c),
-              cameraRowName(base) + " " + kCameraColumns[c], FieldKind::Edit, page,
-              page == Page::Cameras);
+        FieldInfo& f = b.add("LMDEdit" + std::to_string(base + 10 * c),
+                             cameraRowName(base) + " " + kCameraColumns[c], FieldKind::Edit, page,
+                             page == Page::Cameras);
+        // The virtual camera is the preview's own and takes any number.
+        if (base != 104)
+            f.range = c <= 2 ? kCameraPosRange : c <= 5 ? kCameraAngleRange : kCameraDetailRange;
     }
 }
 
@@ -89,8 +93,8 @@ void camerasPage(Builder& b) {
         if (base == 106)
             b.add("LMDEdit103", "T-Cam Y and Z (on the Positions page)", FieldKind::Edit, p);
     }
-    b.add("LMDEdit101", "Chase cameras Y", FieldKind::Edit, p, true);
-    b.add("LMDEdit102", "Chase cameras Z", FieldKind::Edit, p, true);
+    b.add("LMDEdit101", "Chase cameras Y", FieldKind::Edit, p, true).range = kCameraPosRange;
+    b.add("LMDEdit102", "Chase cameras Z", FieldKind::Edit, p, true).range = kCameraPosRange;
     cameraRow(b, 104, 0, 5, p);
 }
 
@@ -99,26 +103,32 @@ void positionsPage(Builder& b) {
     const char* xyz[3] = {"X", "Y", "Z"};
     for (int i = 0; i < 3; ++i)
         b.add("LMDSW" + std::to_string(i), std::string("Steering wheel ") + xyz[i], FieldKind::Edit,
-              p, true);
+              p, true)
+            .range = kFloatValueRange;
     for (int i = 0; i < 3; ++i)
         b.add("LMDDB" + std::to_string(i), std::string("Dashboard ") + xyz[i], FieldKind::Edit, p,
-              true);
+              true)
+            .range = kFloatValueRange;
     for (int t = 0; t < kTeamCount; ++t) {
         b.add("Panel" + std::to_string(150 + t), team(t) + " name on the Positions page",
               FieldKind::Caption, p);
         const std::pair<const char*, const char*> pairs[] = {
             {"TC", "T-cam"}, {"HP", "helmet"}, {"EW", "external steering wheel"}};
         for (const auto& [code, what] : pairs) {
+            const bool tcam = std::string_view(code) == "TC";
             b.add(std::string("LMD") + code + std::to_string(t), team(t) + " " + what + " Y",
-                  FieldKind::Edit, p, true);
+                  FieldKind::Edit, p, true)
+                .range = tcam ? kTcYRange : kFloatValueRange;
             b.add(std::string("LMD") + code + std::to_string(t + 20), team(t) + " " + what + " Z",
-                  FieldKind::Edit, p, true);
+                  FieldKind::Edit, p, true)
+                .range = tcam ? kTcZRange : kFloatValueRange;
         }
     }
     for (int i = 1; i <= 12; ++i)
         b.add("LMDTP" + std::to_string(i),
               "Wheel " + std::to_string((i - 1) / 3 + 1) + " " + xyz[(i - 1) % 3], FieldKind::Edit,
-              p, true);
+              p, true)
+            .range = kFloatValueRange;
 }
 
 void teamsPage(Builder& b) {
@@ -141,9 +151,9 @@ void teamsPage(Builder& b) {
         const std::string s = std::to_string(t);
         b.add("LMDTN" + s, team(t) + " name", FieldKind::Edit, p, false, kNameFieldLength);
         b.add("LMDEN" + s, team(t) + " engine name", FieldKind::Edit, p, false, kNameFieldLength);
-        b.add("LMDPQ" + s, team(t) + " qualifying power", FieldKind::Edit, p);
-        b.add("LMDPR" + s, team(t) + " race power", FieldKind::Edit, p);
-        b.add("LMDFA" + s, team(t) + " failure rate", FieldKind::Edit, p);
+        b.add("LMDPQ" + s, team(t) + " qualifying power", FieldKind::Edit, p).range = kPowerRange;
+        b.add("LMDPR" + s, team(t) + " race power", FieldKind::Edit, p).range = kPowerRange;
+        b.add("LMDFA" + s, team(t) + " failure rate", FieldKind::Edit, p).range = kWord16Range;
         b.add("PanelCG" + s, team(t) + " gear count", FieldKind::Caption, p);
         b.add("UpDown" + std::to_string(t + 12), team(t) + " gear count up-down", FieldKind::UpDown,
               p);
@@ -154,12 +164,15 @@ void driversPage(Builder& b) {
     const Page p = Page::Drivers;
     for (int d = 0; d < kDriverCount; ++d) {
         const std::string s = std::to_string(d);
-        b.add("LMDNB" + s, driver(d) + " number", FieldKind::Edit, p);
+        b.add("LMDNB" + s, driver(d) + " number", FieldKind::Edit, p).range = kByteRange;
         b.add("LMDDN" + s, driver(d) + " name", FieldKind::Edit, p, false, kDriverNameFieldLength);
-        b.add("LMDQA" + s, driver(d) + " qualifying ability", FieldKind::Edit, p);
-        b.add("LMDQV" + s, driver(d) + " qualifying variation", FieldKind::Edit, p);
-        b.add("LMDRA" + s, driver(d) + " race ability", FieldKind::Edit, p);
-        b.add("LMDRV" + s, driver(d) + " race variation", FieldKind::Edit, p);
+        const std::pair<const char*, const char*> values[] = {{"QA", " qualifying ability"},
+                                                              {"QV", " qualifying variation"},
+                                                              {"RA", " race ability"},
+                                                              {"RV", " race variation"}};
+        for (const auto& [code, what] : values)
+            b.add(std::string("LMD") + code + s, driver(d) + what, FieldKind::Edit, p).range =
+                kDriverValueRange;
     }
     b.add("LMDSwapDriver1", "Driver to swap", FieldKind::List, p);
     b.add("LMDSwapDriver2", "Driver to swap with", FieldKind::List, p);
@@ -236,6 +249,12 @@ const FieldInfo* findField(const std::string& name) {
     }();
     auto it = byName.find(name);
     return it == byName.end() ? nullptr : it->second;
+}
+
+std::optional<std::string> outOfRangeMessage(const FieldInfo& info, double value) {
+    if (!info.range || info.range->contains(value))
+        return std::nullopt;
+    return info.label + ": " + rangeText(*info.range);
 }
 
 std::string fieldTooltip(const FieldInfo& info) {

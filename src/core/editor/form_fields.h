@@ -4,6 +4,9 @@
 // this table; the command line takes the same names in --field.
 #pragma once
 
+#include "model/conversions.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,9 @@ struct FieldInfo {
     Page page = Page::Cameras;
     bool numeric = false; // takes only "-1234567890." from the keyboard
     int maxLength = 0;    // characters the field holds at most; 0: no limit
+    // The values the game's files hold for a number field; none for texts and
+    // for the virtual camera, which never reaches the game.
+    std::optional<ValueRange> range;
 };
 
 // Every field, page by page in reading order.
@@ -34,6 +40,9 @@ const std::vector<FieldInfo>& formFields();
 const FieldInfo* findField(const std::string& name);
 // "Team 4 helmet Z [LMDHP24]": the tooltip and the accessible description.
 std::string fieldTooltip(const FieldInfo& info);
+
+// "Driver 3 number: 0 to 255" when the value lies outside the field's range.
+std::optional<std::string> outOfRangeMessage(const FieldInfo& info, double value);
 
 // The key filter of numeric fields: backspace or one of "-1234567890.".
 bool numericKeyAccepted(char32_t c);

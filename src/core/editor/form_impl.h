@@ -5,6 +5,7 @@
 #include "editor/form.h"
 #include "preview/camera_codes.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,7 +77,8 @@ const std::vector<FieldRole>& fieldRoles();
 std::optional<int> parseWhole(std::string_view text);
 // Decimals with "." whatever the locale; leading and trailing blanks allowed.
 std::optional<double> parseDecimal(std::string_view text);
-// The shortest text that reads back as the same double; never "-0".
+// The shortest plain decimal that reads back as the same double; never "-0"
+// and never an exponent.
 std::string formatDecimal(double value);
 
 int quickButtonOfCode(int code, ChaseSide side);
@@ -87,8 +89,42 @@ int cameraFieldNumber(std::string_view name);
 std::string colourText(std::uint32_t colour);
 std::optional<std::uint32_t> parseColour(std::string_view text);
 
-enum class Conversion { None, Whole, Decimal };
+// How a field's text stands for its value.
+enum class Conversion {
+    None,    // shown only: captions, the placeholder, an operation's amount
+    Whole,   // a whole number; a text that is not one does not convert
+    Decimal, // a number with "." as its separator
+    Name,    // a text kept as typed: names (their length is the widget's), the ratio
+    List,    // a choice among items
+    UpDown,  // an up-down's position
+    Swatch,  // a colour
+    Check    // a switch, on or off
+};
+
+// A field's text converted, as a binding writes it back.
+struct FieldValue {
+    const FieldState& state;
+    int whole = 0;      // for Conversion::Whole
+    double decimal = 0; // for Conversion::Decimal
+};
+
+// One kind of field, both ways: how the form shows it from the editor's data
+// and how its text is written back into a TeamSet. Filling and collecting
+// both walk these; enabled states and marks stay rules of the form.
+struct Binding {
+    Conversion conversion = Conversion::None;
+    std::function<void(const Form::Impl&, int index, FieldState&)> show;
+    // Empty for a field that holds no value of the TeamSet.
+    std::function<void(TeamSet&, int index, const FieldValue&)> write;
+};
+const Binding& bindingOf(Role role);
 Conversion conversionOf(Role role);
+// Why field i cannot take the text: no number of its kind, or a value outside
+// its range; nothing for a text it takes.
+std::optional<std::string> textRefusal(std::size_t i, std::string_view text);
+
+// Selects item `index` of a list, or its first item when there is no such item.
+void chooseIndex(FieldState& s, int index);
 
 struct Form::Impl {
     explicit Impl(Form& form);
@@ -132,8 +168,8 @@ struct Form::Impl {
     void cameraClick(std::string_view name);
     void selectButton(int button);
     void quickCamera(int button);
-    void highSelCam();
-    void highSelTeam();
+    void highlightCameraRow();
+    void highlightPreviewedTeam();
     void helmetChange(std::size_t i);
     void wheelPositionsChange();
     void cockpitChange(std::size_t i);

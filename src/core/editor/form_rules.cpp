@@ -26,7 +26,7 @@ bool ruleText(const std::string& text) {
 
 // --- camera state ---------------------------------------------------------------
 
-void Form::Impl::highSelCam() {
+void Form::Impl::highlightCameraRow() {
     if (e.settledCount <= 0)
         return;
     int code = cameraCodeOf(f.m_preview.cameraCode);
@@ -47,7 +47,7 @@ void Form::Impl::highSelCam() {
     stateChanged();
 }
 
-void Form::Impl::highSelTeam() {
+void Form::Impl::highlightPreviewedTeam() {
     for (int t = 0; t < kTeamCount; ++t)
         f.m_highlights.teams[idx(t)] = t == f.m_preview.previewedTeam;
     stateChanged();
@@ -71,7 +71,7 @@ void Form::Impl::cameraClick(std::string_view name) {
     setStatus("");
     f.m_preview.cameraCode = cameraFieldNumber(f.m_lastCameraField);
     selectButton(quickButtonOfCode(f.m_preview.cameraCode, f.m_preview.chaseSide));
-    highSelCam();
+    highlightCameraRow();
     redraw();
 }
 
@@ -93,7 +93,7 @@ void Form::Impl::quickCamera(int b) {
     f.m_preview.cameraCode = code;
     f.m_lastCameraField = "LMDEdit" + std::to_string(code);
     selectButton(b);
-    highSelCam();
+    highlightCameraRow();
     redraw();
 }
 
@@ -132,7 +132,7 @@ void Form::Impl::carRefresh(int t) {
         p.reloadBody = true;
     p.carshape = slot.index >= 0 ? slot.items[idx(slot.index)] : slot.text;
     p.lastCarshape = slot.index;
-    highSelTeam();
+    highlightPreviewedTeam();
     redraw();
 }
 
@@ -346,7 +346,8 @@ void Form::Impl::textChanged(std::size_t i) {
         const std::string& pq = at("LMDPQ" + s).text;
         const std::string& pr = at("LMDPR" + s).text;
         if (!text.empty()) {
-            if (!parseWhole(pq) || !parseWhole(pr))
+            if (at("LMDPQ" + s).mark == FieldMark::Invalid ||
+                at("LMDPR" + s).mark == FieldMark::Invalid)
                 return; // marked; the calculator keeps its figures
             enterTeamPowers(e.set, r.index, pq, pr, e.dialogs);
         }
@@ -368,8 +369,8 @@ void Form::Impl::textChanged(std::size_t i) {
         if (!settled)
             return;
         if (!text.empty()) {
-            if (!parseWhole(text))
-                return;
+            if (fields[i].mark == FieldMark::Invalid)
+                return; // marked; the data keep their value
             const DriverField df = r.role == Role::QA   ? DriverField::QA
                                    : r.role == Role::QV ? DriverField::QV
                                    : r.role == Role::RA ? DriverField::RA
@@ -385,7 +386,7 @@ void Form::Impl::textChanged(std::size_t i) {
     case Role::DN:
         if (!settled)
             return;
-        LMDDriverChange(e.set, e.drivers, e.perfList, r.index, text);
+        driverNameChange(e.set, e.drivers, e.perfList, r.index, text);
         validate(i);
         fieldChanged(i);
         for (const char* name :
@@ -610,7 +611,7 @@ void Form::switchClick() {
         m_preview.chaseSide == ChaseSide::Front ? ChaseSide::Rear : ChaseSide::Front;
     m.switchFront = m_preview.chaseSide == ChaseSide::Front;
     m.selectButton(m.switchFront ? 13 : 12);
-    m.highSelCam();
+    m.highlightCameraRow();
     m.redraw();
 }
 

@@ -79,7 +79,7 @@ bool teamApplyClick(Form& form) {
     bool changed = false;
     form.bulk(
         teamOp == TeamOp::Copy ? "Copy team" : "Swap teams",
-        [&] { changed = LMDApplyClick(e.set, e.slots, e.images, teamOp, a, b); },
+        [&] { changed = applyTeamOperation(e.set, e.slots, e.images, teamOp, a, b); },
         [&] { reselectTeam(form, form.previewedTeam()); });
     return changed;
 }
@@ -91,8 +91,8 @@ DeleteOutcome deleteCarshapeClick(Form& form) {
     form.bulk(
         "Delete carshape " + carshape,
         [&] {
-            outcome = Update1Wad(e.archive, e.wadPath(), carshape, e.set, e.slots,
-                                 gp4TextureNameReader(), e.settledCount, e.dialogs);
+            outcome = deleteCarshapeFromArchive(e.archive, e.wadPath(), carshape, e.set, e.slots,
+                                                gp4TextureNameReader(), e.settledCount, e.dialogs);
         },
         [&] {
             if (outcome.deleted)
@@ -137,7 +137,7 @@ bool teamImageSwapClick(Form& form) {
         return false;
     Editor& e = form.editor();
     return form.bulk(
-        "Swap team images", [&] { LMDButton11Click(e.images, *a, *b); },
+        "Swap team images", [&] { swapTeamImages(e.images, *a, *b); },
         [&] { form.carRefresh(form.previewedTeam()); });
 }
 
@@ -147,7 +147,7 @@ bool driverImageSwapClick(Form& form) {
         return false;
     Editor& e = form.editor();
     return form.bulk(
-        "Swap driver images", [&] { LMDButton12Click(e.images, *a, *b); },
+        "Swap driver images", [&] { swapDriverImages(e.images, *a, *b); },
         [&] { form.carRefresh(form.previewedTeam()); });
 }
 

@@ -37,8 +37,8 @@ DeleteOutcome deleteCarshapeClick(Form& form);
 ArchiveChange changeCarsWadClick(Form& form);
 
 // --- Images page -------------------------------------------------------------
-// "Apply" of the team row (LMDButton11Click) and of the driver row
-// (LMDButton12Click). Nothing unless both choosers hold a choice.
+// "Apply" of the team row (swapTeamImages) and of the driver row
+// (swapDriverImages). Nothing unless both choosers hold a choice.
 bool teamImageSwapClick(Form& form);
 bool driverImageSwapClick(Form& form);
 // Options > "Change Images Path": true when the display folder changed.

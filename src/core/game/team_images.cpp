@@ -139,8 +139,8 @@ TeamPictures readTeamPictures(const fs::path& folder, TeamImages& images, int te
 std::array<std::string, 2> driverImageCaptions(const TeamSet& set, int team) {
     checkIndex(team, kTeamCount, "team");
     const auto& d = set.drivers;
-    return {"1st Driver :\n" + Mister(removeNul(d[static_cast<std::size_t>(2 * team)].DN)),
-            "2nd Driver :\n" + Mister(removeNul(d[static_cast<std::size_t>(2 * team + 1)].DN))};
+    return {"1st Driver :\n" + titleCase(removeNul(d[static_cast<std::size_t>(2 * team)].DN)),
+            "2nd Driver :\n" + titleCase(removeNul(d[static_cast<std::size_t>(2 * team + 1)].DN))};
 }
 
 std::optional<TeamPictures> ImportGPIs(const SettingsStore& settings,

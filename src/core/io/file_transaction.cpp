@@ -180,6 +180,12 @@ void FileTransaction::stageCopy(const fs::path& from, const fs::path& target) {
 }
 
 void FileTransaction::stagePrepared(const fs::path& temp, const fs::path& target) {
+    try {
+        step("stage", target);
+    } catch (...) {
+        removeQuietly(temp);
+        throw;
+    }
     add(temp, target);
 }
 

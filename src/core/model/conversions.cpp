@@ -19,6 +19,27 @@ int truncDiv(int a, int b) {
 }
 } // namespace
 
+std::string rangeText(const ValueRange& range) {
+    return std::to_string(static_cast<long long>(range.min)) + " to " +
+           std::to_string(static_cast<long long>(range.max));
+}
+
+ValueRange cameraValueRange(int position) {
+    if (position <= CamY)
+        return kCameraPosRange;
+    if (position <= CamRoll)
+        return kCameraAngleRange;
+    return kCameraDetailRange;
+}
+
+int wrapDegrees(int degrees) {
+    if (degrees > 180)
+        return (degrees + 180) % 360 - 180;
+    if (degrees < -180)
+        return 180 - (180 - degrees) % 360;
+    return degrees;
+}
+
 double roundOneDecimal(double v) {
     return std::nearbyint(v * 10.0) / 10.0;
 }

@@ -13,6 +13,36 @@
 
 namespace pitwright {
 
+// The shown values a stored form holds. A value outside its range would wrap
+// or turn into infinity in the game's files, so the form and the command line
+// refuse it; every value inside is stored as the conversions below say.
+struct ValueRange {
+    double min = 0, max = 0;
+    bool contains(double v) const { return v >= min && v <= max; }
+    friend bool operator==(const ValueRange&, const ValueRange&) = default;
+};
+// "0 to 255"
+std::string rangeText(const ValueRange& range);
+
+inline constexpr ValueRange kPowerRange{-32817, 32718}; // PQ, PR
+inline constexpr ValueRange kWord16Range{0, 65535};     // FA
+// QA, QV, RA, RV: a value below 0 stands for its low 16 bits, as the
+// drivers' bulk change shows it (-1 is held as 65535).
+inline constexpr ValueRange kDriverValueRange{-32768, 65535};
+inline constexpr ValueRange kByteRange{0, 255};                // NB
+inline constexpr ValueRange kCameraPosRange{-16384, 16383};    // X, Y, Z, chase cameras
+inline constexpr ValueRange kCameraAngleRange{-180, 180};      // direction, pitch, roll
+inline constexpr ValueRange kCameraDetailRange{-32768, 32767}; // the detail columns
+inline constexpr ValueRange kTcYRange{-16464, 16303};
+inline constexpr ValueRange kTcZRange{-16323, 16444};
+// Values kept as floats (HP, EW, cockpit, wheel positions): far inside what
+// a float holds, so none becomes infinity.
+inline constexpr ValueRange kFloatValueRange{-1e9, 1e9};
+// Any of the ten camera values by stored position.
+ValueRange cameraValueRange(int position);
+// An angle brought into -180..180 by whole turns; angles inside are kept.
+int wrapDegrees(int degrees);
+
 // Rounds to one decimal, ties to even.
 double roundOneDecimal(double v);
 

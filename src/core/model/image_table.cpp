@@ -32,7 +32,7 @@ void clearPendingImageSwaps(TeamImages& images) {
     images.names = kFixedImageNames;
 }
 
-void LMDButton11Click(TeamImages& images, int teamA, int teamB) {
+void swapTeamImages(TeamImages& images, int teamA, int teamB) {
     checkIndex(teamA, kTeamCount, "team");
     checkIndex(teamB, kTeamCount, "team");
     images.pending.push_back({teamA, teamB});
@@ -40,7 +40,7 @@ void LMDButton11Click(TeamImages& images, int teamA, int teamB) {
         swapSlots(images, x, y);
 }
 
-void LMDButton12Click(TeamImages& images, int driverA, int driverB) {
+void swapDriverImages(TeamImages& images, int driverA, int driverB) {
     checkIndex(driverA, kDriverCount, "driver");
     checkIndex(driverB, kDriverCount, "driver");
     images.pending.push_back({driverA + kDriverSwapBase, driverB + kDriverSwapBase});

@@ -58,10 +58,10 @@ void clearPendingImageSwaps(TeamImages& images);
 // The "Apply" of the team row: records (a, b) and updates the table; a == b
 // exchanges the team's two portraits. Throws std::out_of_range for indices
 // outside 0..10. The window reselects the current team afterwards.
-void LMDButton11Click(TeamImages& images, int teamA, int teamB);
+void swapTeamImages(TeamImages& images, int teamA, int teamB);
 // The "Apply" of the driver row: records (a + 20, b + 20) and exchanges the
 // two portraits in the table. Throws std::out_of_range outside 0..21.
-void LMDButton12Click(TeamImages& images, int driverA, int driverB);
+void swapDriverImages(TeamImages& images, int driverA, int driverB);
 
 // The slot pairs whose files one recorded swap exchanges, in order.
 std::vector<std::pair<int, int>> slotExchanges(const ImageSwap& swap);

@@ -169,7 +169,7 @@ const SaveBoxInfo* findSaveBox(std::string_view name) {
 std::array<std::string, kTeamCount> saveSelectionLabels(const TeamSet& set) {
     std::array<std::string, kTeamCount> labels;
     for (std::size_t t = 0; t < labels.size(); ++t)
-        labels[t] = Mister(set.teams[t].TN);
+        labels[t] = titleCase(set.teams[t].TN);
     return labels;
 }
 

@@ -108,13 +108,13 @@ bool enterTeamPowers(TeamSet& set, int team, std::string_view pqText, std::strin
 
 void BuildDriverList(const TeamSet& set, DriverEditState& state, PerfList& list) {
     for (int d = 0; d < kDriverCount; ++d)
-        state.names[idx(d)] = Mister(set.drivers[idx(d)].DN);
+        state.names[idx(d)] = titleCase(set.drivers[idx(d)].DN);
     state.selection = {0, 1, 0, 1};
     PerfCalc(set, list);
 }
 
-void LMDDriverChange(TeamSet& set, DriverEditState& state, PerfList& list, int driver,
-                     std::string_view text) {
+void driverNameChange(TeamSet& set, DriverEditState& state, PerfList& list, int driver,
+                      std::string_view text) {
     if (!validDriver(driver))
         return;
     auto kept = state.selection;
@@ -144,7 +144,7 @@ bool swapDrivers(TeamSet& set, DriverEditState& state, PerfList& list, int a, in
     markChanged(DriverField::QV, da.QV != db.QV);
     markChanged(DriverField::RV, da.RV != db.RV);
     std::swap(da, db);
-    LMDButton12Click(images, a, b); // each picture follows its driver
+    swapDriverImages(images, a, b); // each picture follows its driver
     auto kept = state.selection;
     BuildDriverList(set, state, list);
     state.selection = kept;

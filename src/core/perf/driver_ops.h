@@ -63,8 +63,8 @@ bool enterTeamPowers(TeamSet& set, int team, std::string_view pqText, std::strin
 void BuildDriverList(const TeamSet& set, DriverEditState& state, PerfList& list);
 // A driver's name entry changed: the name is taken, the choosers rebuilt
 // with their selections kept, the entry marked.
-void LMDDriverChange(TeamSet& set, DriverEditState& state, PerfList& list, int driver,
-                     std::string_view text);
+void driverNameChange(TeamSet& set, DriverEditState& state, PerfList& list, int driver,
+                      std::string_view text);
 
 // Exchanges number, name, abilities and variations of drivers a and b (their
 // places in the teams stay), marks the values that changed, records the

@@ -171,12 +171,23 @@ void RecordingGl::shadeModel(GlEnum mode) {
     record("glShadeModel" + args({glEnumName(mode)}));
 }
 
+void RecordingGl::switchCapability(GlEnum capability, bool on) {
+    if (m_inList)
+        m_listSwitches[m_currentList].emplace_back(capability, on);
+    else if (on)
+        enabled.insert(capability);
+    else
+        enabled.erase(capability);
+}
+
 void RecordingGl::enable(GlEnum capability) {
     record("glEnable" + args({glEnumName(capability)}));
+    switchCapability(capability, true);
 }
 
 void RecordingGl::disable(GlEnum capability) {
     record("glDisable" + args({glEnumName(capability)}));
+    switchCapability(capability, false);
 }
 
 void RecordingGl::alphaFunc(GlEnum func, float ref) {
@@ -223,6 +234,7 @@ void RecordingGl::newList(std::uint32_t list, GlEnum mode) {
     m_currentList = list;
     m_listDepth = 0;
     m_listMaxDepth[list] = 0;
+    m_listSwitches[list].clear();
 }
 
 void RecordingGl::endList() {
@@ -242,6 +254,9 @@ void RecordingGl::callList(std::uint32_t list) {
     record("glCallList" + args({std::to_string(list)}));
     if (!m_builtLists.contains(list))
         errors.push_back("glCallList of list " + std::to_string(list) + ", never built");
+    const auto switches = m_listSwitches[list]; // a copy: a list may call itself
+    for (const auto& [capability, on] : switches)
+        switchCapability(capability, on);
     if (m_inList)
         return;
     const int extra = m_listMaxDepth[list];
@@ -259,6 +274,8 @@ std::uint32_t RecordingGl::genTexture() {
 
 void RecordingGl::bindTexture(GlEnum target, std::uint32_t texture) {
     record("glBindTexture" + args({glEnumName(target), std::to_string(texture)}));
+    if (!m_inList)
+        enabledAtBind[texture] = enabled;
 }
 
 void RecordingGl::texEnvi(GlEnum target, GlEnum name, int value) {

@@ -23,6 +23,11 @@ public:
     std::vector<std::string> errors;
     int maxProjectionDepth = 1; // deepest the projection stack went, counting its base
     int maxModelViewDepth = 1;
+    // Capabilities switched on now (lights, texturing, tests), as a driver
+    // would hold them: switches compiled into a list act when it is called.
+    std::set<GlEnum> enabled;
+    // What was switched on when each texture was last bound outside a list.
+    std::map<std::uint32_t, std::set<GlEnum>> enabledAtBind;
 
     void matrixMode(GlEnum mode) override;
     void loadIdentity() override;
@@ -81,6 +86,9 @@ private:
     std::uint32_t m_currentList = 0;
     int m_listDepth = 0;
     std::map<std::uint32_t, int> m_listMaxDepth; // pushes a list makes beyond its caller's
+    // The glEnable (true) and glDisable calls of each list, in order.
+    std::map<std::uint32_t, std::vector<std::pair<GlEnum, bool>>> m_listSwitches;
+    void switchCapability(GlEnum capability, bool on);
 };
 
 } // namespace pitwright

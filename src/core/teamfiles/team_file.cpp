@@ -36,17 +36,10 @@ void checkFloats(const ByteReader& r, int count, const char* what) {
     }
 }
 
-// Colours keep their fourth byte fixed (0xFF for arms, 0 for rims); anything
-// else is not a colour of ours.
-Rgb readColour(ByteReader& r, std::uint32_t topByte, const char* what) {
-    const std::size_t at = r.pos();
-    std::uint32_t stored = r.u32(what);
-    if ((stored >> 24) != topByte) {
-        r.seek(at);
-        r.fail(std::string("a ") + what + " with a fourth byte of " + std::to_string(stored >> 24) +
-               " (" + std::to_string(topByte) + " expected); nothing of the file was applied");
-    }
-    return colourFromStored(stored);
+// The fourth byte of a colour is ignored on reading, as the game's own
+// tables are read: other editors write 0, 0xFF or anything there.
+Rgb readColour(ByteReader& r, const char* what) {
+    return colourFromStored(r.u32(what));
 }
 
 void applyBrand(ByteReader& r, TeamSet& set, int t) {
@@ -61,15 +54,10 @@ void applyBrand(ByteReader& r, TeamSet& set, int t) {
     set.teams[static_cast<std::size_t>(t)].TT = index;
 }
 
-int brandOfCode(ByteReader& r, int t) {
-    const std::size_t at = r.pos();
-    std::uint32_t code = r.u32("tyre brand code");
-    if (code != BrandCodes[0] && code != BrandCodes[1]) {
-        r.seek(at);
-        r.fail("the tyre brand code of team " + std::to_string(t) +
-               " is none of the game's; nothing of the file was applied");
-    }
-    return BrandFromCode(code);
+// Any code but the game's first is its second brand, as the state file's
+// codes are read.
+int brandOfCode(ByteReader& r) {
+    return BrandFromCode(r.u32("tyre brand code"));
 }
 
 std::int16_t wrap16(int v) {
@@ -146,13 +134,13 @@ void writeWheel(Bytes& out, const TeamSet& set, int t) {
 }
 
 void readArm(ByteReader& r, TeamSet& set, int t) {
-    team(set, t).AC = readColour(r, 0xFF, "arm colour");
+    team(set, t).AC = readColour(r, "arm colour");
 }
 void writeArm(Bytes& out, const TeamSet& set, int t) {
     putU32(out, armColourToStored(team(set, t).AC));
 }
 void readRim(ByteReader& r, TeamSet& set, int t) {
-    team(set, t).RC = readColour(r, 0, "rim colour");
+    team(set, t).RC = readColour(r, "rim colour");
 }
 void writeRim(Bytes& out, const TeamSet& set, int t) {
     putU32(out, rimColourToStored(team(set, t).RC));
@@ -274,7 +262,7 @@ void readOldLayout(ByteReader& r, TeamSet& set) {
         readRim(r, read, t);
     readTyrePositions(r, read);
     for (int t = 0; t < kTeamCount; ++t)
-        team(read, t).TT = brandOfCode(r, t);
+        team(read, t).TT = brandOfCode(r);
     if (r.size() == kOldTeamFileWithCockpitSize) {
         readCockpitPart(r, read, 0);
         readCockpitPart(r, read, 3);

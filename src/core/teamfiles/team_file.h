@@ -56,8 +56,10 @@ struct TeamFileLoad {
 // Team file: applies every item the file carries; everything else keeps its
 // value. A file whose size is that of no layout (or not what its header
 // announces), whose masks name items that do not exist, or which holds a
-// value no field can hold (a brand out of range, a colour with a foreign
-// fourth byte, a position that is no finite number) is refused whole.
+// value no field can hold (a brand index out of range, a position that is no
+// finite number) is refused whole. A colour's fourth byte is ignored and an
+// old-layout brand code other than the first brand's reads as the second,
+// as other editors' files need.
 // Sets the status on success.
 TeamFileLoad loadTeamFile(std::span<const std::uint8_t> bytes, const std::string& fileName,
                           TeamSet& set, UserDialogs& dialogs);

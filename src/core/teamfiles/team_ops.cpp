@@ -50,13 +50,13 @@ void swapTeams(TeamSet& set, CarshapeSlots& slots, TeamImages& images, int a, in
     if (!validTeam(a) || !validTeam(b) || a == b)
         return;
     TeamValues fromB = take(set, slots, b);
-    LMDButton11Click(images, a, b);
+    swapTeamImages(images, a, b);
     give(set, slots, b, take(set, slots, a));
     give(set, slots, a, fromB);
 }
 
-bool LMDApplyClick(TeamSet& set, CarshapeSlots& slots, TeamImages& images, TeamOp op,
-                   std::optional<int> a, std::optional<int> b) {
+bool applyTeamOperation(TeamSet& set, CarshapeSlots& slots, TeamImages& images, TeamOp op,
+                        std::optional<int> a, std::optional<int> b) {
     if (!a || !b || !validTeam(*a) || !validTeam(*b) || *a == *b)
         return false;
     if (op == TeamOp::Swap)
@@ -66,7 +66,7 @@ bool LMDApplyClick(TeamSet& set, CarshapeSlots& slots, TeamImages& images, TeamO
     return true;
 }
 
-void LMDSlot9Change(TeamSet& set, CarshapeSlots& slots, int team, const std::string& carshape) {
+void chooseCarshape(TeamSet& set, CarshapeSlots& slots, int team, const std::string& carshape) {
     if (!validTeam(team))
         return;
     slots.text[idx(team)] = carshape;

@@ -27,11 +27,11 @@ void swapTeams(TeamSet& set, CarshapeSlots& slots, TeamImages& images, int a, in
 
 // The "Apply" button: nothing unless both teams are chosen (0..10). Returns
 // true when the set changed, so the caller reloads the preview's car.
-bool LMDApplyClick(TeamSet& set, CarshapeSlots& slots, TeamImages& images, TeamOp op,
-                   std::optional<int> a, std::optional<int> b);
+bool applyTeamOperation(TeamSet& set, CarshapeSlots& slots, TeamImages& images, TeamOp op,
+                        std::optional<int> a, std::optional<int> b);
 
 // The user picked a carshape in team t's slot list: the record takes it.
 // The caller then makes t the preview's team and checks its textures.
-void LMDSlot9Change(TeamSet& set, CarshapeSlots& slots, int team, const std::string& carshape);
+void chooseCarshape(TeamSet& set, CarshapeSlots& slots, int team, const std::string& carshape);
 
 } // namespace pitwright

@@ -44,7 +44,7 @@ std::optional<std::string> carshapeOfShortName(const std::string& shortName) {
     std::string name = shortName.size() > frame
                            ? shortName.substr(kMainModelHead.size(), shortName.size() - frame)
                            : "";
-    return Mister(name);
+    return titleCase(name);
 }
 
 bool archiveExists(const fs::path& path) {

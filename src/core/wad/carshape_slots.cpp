@@ -94,10 +94,11 @@ TeamCarshapes teamCarshapes(const TeamSet& set) {
     return names;
 }
 
-DeleteOutcome Update1Wad(CarArchive& archive, const fs::path& path, const std::string& carshape,
-                         const TeamSet& set, CarshapeSlots& slots,
-                         const TextureNameReader& readTextureNames, int settledCount,
-                         UserDialogs& dialogs) {
+DeleteOutcome deleteCarshapeFromArchive(CarArchive& archive, const fs::path& path,
+                                        const std::string& carshape, const TeamSet& set,
+                                        CarshapeSlots& slots,
+                                        const TextureNameReader& readTextureNames, int settledCount,
+                                        UserDialogs& dialogs) {
     DeleteOutcome outcome;
     // No carshape chosen: refuse before asking about deleting "All  files".
     if (carshape.empty()) {

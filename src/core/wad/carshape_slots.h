@@ -75,10 +75,11 @@ struct DeleteOutcome {
     bool deleted = false;
     bool openTextureDialog = false;
 };
-DeleteOutcome Update1Wad(CarArchive& archive, const fs::path& path, const std::string& carshape,
-                         const TeamSet& set, CarshapeSlots& slots,
-                         const TextureNameReader& readTextureNames, int settledCount,
-                         UserDialogs& dialogs);
+DeleteOutcome deleteCarshapeFromArchive(CarArchive& archive, const fs::path& path,
+                                        const std::string& carshape, const TeamSet& set,
+                                        CarshapeSlots& slots,
+                                        const TextureNameReader& readTextureNames, int settledCount,
+                                        UserDialogs& dialogs);
 
 // "Change Cars wad": asks for an archive; a file whose byte 4 is not 'c', or
 // whose directory is damaged, is refused with a message and nothing changes.

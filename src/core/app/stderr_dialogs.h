@@ -1,5 +1,7 @@
-// UserDialogs for the command line: messages go to stderr, one line each
-// prefixed "message: "; questions are never asked (the answer is no).
+// UserDialogs for a run nobody watches (the command line, the window's batch
+// modes): messages go to stderr, one line each prefixed "message: ", in the
+// terminal's UTF-8; questions are never asked (the answer is no) and no file
+// or colour is ever chosen.
 #pragma once
 
 #include "app/user_dialogs.h"
@@ -7,9 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace pitwright::cli {
+namespace pitwright {
 
-class CliDialogs : public UserDialogs {
+class StderrDialogs : public UserDialogs {
 public:
     void showMessage(const std::string& text, const std::string& caption) override;
     bool askYesCancel(const std::string& text, const std::string& caption) override;
@@ -27,7 +29,10 @@ public:
     // Set by a command whose own invocation is the user's confirmation.
     bool answerYes = false;
     std::string lastStatus;
-    std::vector<std::string> messages;
+    std::vector<std::string> messages; // as given, in the game's text
 };
 
-} // namespace pitwright::cli
+// One "message: " line for each line of text, in the terminal's UTF-8.
+void printMessageLines(const std::string& text);
+
+} // namespace pitwright

@@ -1,0 +1,24 @@
+#include "window_placement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace pitwright {
+
+void centreOnScreen(QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The frame is known only once the window was shown; before, its size is
+    // the window's own.
+    const QSize size = window.frameGeometry().size();
+    const int x = std::max(area.left(), area.left() + (area.width() - size.width()) / 2);
+    const int y = std::max(area.top(), area.top() + (area.height() - size.height()) / 2);
+    window.move(x, y);
+}
+
+} // namespace pitwright

@@ -1,0 +1,308 @@
+// Apply All and Restore Original Files happen entirely or not at all: a run
+// killed, or failing, at any step that changes a file leaves every game file
+// old or new, and after the next import the whole game is its old or its new
+// version, with no temporary file or journal left.
+#include "game/import_apply.h"
+#include "game/originals.h"
+#include "io/sha256.h"
+#include "support/demo_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+using namespace pitwright;
+using namespace pitwright::test;
+
+namespace {
+
+using Files = std::map<std::string, Bytes>;
+
+bool ours(const std::string& name) {
+    const std::string file = fs::path(name).filename().string();
+    return fs::path(name).extension() == ".orig" || file == kOriginalsManifestName;
+}
+
+// The game's own files, without the kept originals and their record.
+Files gameFiles(const fs::path& dir) {
+    Files out;
+    for (auto& [name, bytes] : snapshotFiles(dir))
+        if (!ours(name))
+            out[name] = std::move(bytes);
+    return out;
+}
+
+class ApplyTransaction : public DemoGame {
+protected:
+    // An Apply All that changes the executable, the state file (a name with
+    // a Windows-1252 letter), the archive (a wheel and the cockpit texture
+    // the demo game lacks) and exchanges two pairs of pictures.
+    void edit() {
+        ASSERT_EQ(Import(editor), ImportResult::Done);
+        editor.set.cameras.chase[0] = -40;
+        editor.set.teams[3].HP.z += 2;
+        editor.set.drivers[0].DN = "J\xe9r\xf4me";
+        editor.set.TP[0] += 1;
+        swapTeamImages(editor.images, 0, 1);
+        swapDriverImages(editor.images, 4, 9);
+    }
+
+    // Runs edit() and Apply All in a child process that is killed just
+    // before step `killAt` that changes a file. Returns whether it died so.
+    bool applyKilledAt(int killAt) {
+#ifdef _WIN32
+        (void)killAt;
+        return false;
+#else
+        const pid_t child = fork();
+        if (child == 0) {
+            int step = 0;
+            edit();
+            editor.applySeam = [&](const std::string&, const fs::path&) {
+                if (++step == killAt)
+                    std::raise(SIGKILL);
+            };
+            ExportClick(editor);
+            std::_Exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+#endif
+    }
+
+    void putBack(const Files& files) {
+        fs::remove_all(dir);
+        for (const auto& [name, bytes] : files) {
+            fs::create_directories((dir / name).parent_path());
+            saveFileAtomically(dir / name, bytes);
+        }
+    }
+
+    static void expectEachFileOldOrNew(const Files& now, const Files& old, const Files& next) {
+        for (const auto& [name, bytes] : now) {
+            if (name.find(".tmp") != std::string::npos || name == kJournalName)
+                continue; // ours, removed by the next run
+            EXPECT_TRUE((old.count(name) && old.at(name) == bytes) ||
+                        (next.count(name) && next.at(name) == bytes))
+                << name << " is neither old nor new";
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(ApplyTransaction, AKillBeforeAnyFileChangeLeavesTheGameOldOrNewAfterTheNextImport) {
+#ifdef _WIN32
+    GTEST_SKIP() << "kills a forked child; the same steps fail by exception elsewhere";
+#endif
+    makeGame(102);
+    const Files old = gameFiles(dir);
+    // One uninterrupted run gives the new game and the number of steps.
+    int steps = 0;
+    edit();
+    editor.applySeam = [&](const std::string&, const fs::path&) { ++steps; };
+    ASSERT_TRUE(ExportClick(editor));
+    const Files next = gameFiles(dir);
+    // Executable, state file, archive and eight pictures: each prepared,
+    // the journal, each replaced, the journal removed.
+    const int files = 11;
+    ASSERT_EQ(steps, 2 * files + 2);
+
+    int wholeOld = 0, wholeNew = 0;
+    for (int killAt = 1; killAt <= steps; ++killAt) {
+        SCOPED_TRACE("killed before step " + std::to_string(killAt));
+        putBack(old);
+        ASSERT_TRUE(applyKilledAt(killAt));
+        expectEachFileOldOrNew(gameFiles(dir), old, next);
+
+        dialogs.messages.clear();
+        ASSERT_EQ(Import(editor), ImportResult::Done);
+        const Files after = gameFiles(dir);
+        EXPECT_TRUE(after == old || after == next);
+        wholeOld += after == old;
+        wholeNew += after == next;
+        // Once the journal is complete, the import finishes the change.
+        EXPECT_EQ(after == next, killAt > files + 1);
+        for (const auto& [name, bytes] : snapshotFiles(dir))
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+        EXPECT_FALSE(fs::exists(dir / kJournalName));
+    }
+    EXPECT_EQ(wholeOld + wholeNew, steps);
+}
+
+TEST_F(ApplyTransaction, AFailureAtAnyStepWritesNothingOrIsFinishedByTheNextImport) {
+    makeGame(102);
+    const Files old = gameFiles(dir);
+    edit();
+    ASSERT_TRUE(ExportClick(editor));
+    const Files next = gameFiles(dir);
+    for (int failAt = 1; failAt <= 20; ++failAt) {
+        SCOPED_TRACE(failAt);
+        putBack(old);
+        edit();
+        int step = 0;
+        std::string failed;
+        editor.applySeam = [&](const std::string& name, const fs::path& target) {
+            if (++step == failAt) {
+                failed = name;
+                throw FileError(displayName(target), "the disk is full");
+            }
+        };
+        EXPECT_FALSE(ExportClick(editor));
+        editor.applySeam = {};
+        EXPECT_NE(dialogs.messages.back().find("the disk is full"), std::string::npos);
+        const bool committed = failed == "replace" || failed == "finish";
+        if (!committed) {
+            EXPECT_TRUE(gameFiles(dir) == old); // a failed run changes no game file
+        }
+        ASSERT_EQ(Import(editor), ImportResult::Done);
+        EXPECT_TRUE(gameFiles(dir) == (committed ? next : old));
+        EXPECT_FALSE(fs::exists(dir / kJournalName));
+    }
+}
+
+TEST_F(ApplyTransaction, RefusedRunsChangeNoByteAndKeepNoOriginal) {
+    struct Case {
+        const char* label;
+        std::function<bool()> spoil; // false: cannot be set up here
+        const char* named;
+        bool beforeImport = false;
+    };
+    const std::vector<Case> cases = {
+        {"an unknown build",
+         [&] {
+             Bytes bytes = readWholeFile(exe());
+             bytes[312] = 77;
+             saveFileAtomically(exe(), bytes);
+             return true;
+         },
+         "GP4.exe", true},
+        {"a folder in the way of an original",
+         [&] { return fs::create_directory(originalOf(exe())); }, "GP4.exe.orig"},
+        {"a picture of a pending swap gone",
+         [&] { return fs::remove(dir / "MenuData/PC/GP2001/images/72.gpi"); }, "72.gpi"},
+        {"a state file cut short",
+         [&] {
+             fs::resize_file(state(), 90000);
+             return true;
+         },
+         "f1gstate.sav"},
+        {"an archive that cannot be written",
+         [&] {
+             const std::string cmd = "chattr +i '" + (dir / "cars.wad").string() + "' 2>/dev/null";
+             return std::system(cmd.c_str()) == 0;
+         },
+         "cars.wad"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        makeGame(102);
+        bool spoiled = c.beforeImport && c.spoil();
+        edit();
+        if (!c.beforeImport)
+            spoiled = c.spoil();
+        if (spoiled) {
+            dialogs.messages.clear();
+            const Files before = snapshotFiles(dir);
+            EXPECT_FALSE(ExportClick(editor));
+            ASSERT_FALSE(dialogs.messages.empty());
+            EXPECT_NE(dialogs.messages.back().find(c.named), std::string::npos)
+                << dialogs.messages.back();
+            EXPECT_TRUE(snapshotFiles(dir) == before);
+        }
+        std::system(("chattr -i '" + (dir / "cars.wad").string() + "' 2>/dev/null").c_str());
+        fs::remove_all(dir);
+    }
+}
+
+TEST_F(ApplyTransaction, RestorePutsBackEveryOriginalOrNoneAndNeverADamagedOne) {
+    makeGame(102);
+    const Files old = gameFiles(dir);
+    edit();
+    ASSERT_TRUE(ExportClick(editor));
+    const Files next = gameFiles(dir);
+    const Files kept = snapshotFiles(dir);
+
+    // Damaged originals, or a file that cannot be replaced: nothing changes.
+    const std::vector<std::pair<const char*, std::function<void()>>> faults = {
+        {"GP4.exe.orig", [&] { fs::resize_file(originalOf(exe()), 1000); }},
+        {"f1gstate.sav.orig", [&] { fs::resize_file(originalOf(state()), 0); }},
+        {"cars.wad.orig",
+         [&] {
+             Bytes b = readWholeFile(originalOf(dir / "cars.wad"));
+             b[b.size() / 2] ^= 1;
+             saveFileAtomically(originalOf(dir / "cars.wad"), b);
+         }},
+        {"f1gstate.sav", [&] {
+             fs::remove(state());
+             fs::create_directory(state());
+         }}};
+    for (const auto& [named, spoil] : faults) {
+        SCOPED_TRACE(named);
+        putBack(kept);
+        spoil();
+        const Files before = snapshotFiles(dir);
+        dialogs.yesAnswers = {true};
+        try {
+            restoreOriginals(settings, editor.installation, dialogs);
+            ADD_FAILURE() << "restored";
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find(named), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("nothing was changed"), std::string::npos);
+        }
+        EXPECT_TRUE(snapshotFiles(dir) == before);
+    }
+
+    // Interrupted at each step: the next import finds the whole game old or new.
+    for (int failAt = 1;; ++failAt) {
+        SCOPED_TRACE(failAt);
+        putBack(kept);
+        int step = 0;
+        std::string failed;
+        dialogs.yesAnswers = {true};
+        try {
+            restoreOriginals(settings, editor.installation, dialogs,
+                             [&](const std::string& name, const fs::path& target) {
+                                 if (++step == failAt) {
+                                     failed = name;
+                                     throw FileError(displayName(target), "cut off");
+                                 }
+                             });
+        } catch (const FileError&) {
+        }
+        if (failed.empty())
+            break; // a run with no failure left: restored whole
+        ASSERT_EQ(Import(editor), ImportResult::Done);
+        const bool committed = failed == "replace" || failed == "finish";
+        EXPECT_TRUE(gameFiles(dir) == (committed ? old : next));
+    }
+    EXPECT_TRUE(gameFiles(dir) == old);
+
+    // Nothing kept: said so.
+    fs::remove_all(dir);
+    makeGame(102);
+    dialogs.messages.clear();
+    EXPECT_EQ(restoreOriginals(settings, editor.installation, dialogs), 0);
+    EXPECT_EQ(dialogs.messages.back(), kMsgNoOriginals);
+}
+
+TEST(Sha256, KnownDigests) {
+    const std::string abc = "abc";
+    EXPECT_EQ(sha256Hex({}), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(sha256Hex(Bytes(abc.begin(), abc.end())),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    // Fed in uneven pieces across block boundaries.
+    Sha256 sha;
+    const Bytes a(1001, 'a');
+    for (int i = 0; i < 1000; ++i)
+        sha.add(std::span<const std::uint8_t>(a.data(), i % 2 ? 999 : 1001));
+    EXPECT_EQ(sha.hex(), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+}
