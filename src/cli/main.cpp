@@ -1,6 +1,7 @@
 // pitwright-cli: the editor's core without a window. It imports an installed
 // game, prints or changes its set-up, exports exchange files, works on the
 // car archive, and makes synthetic games for tests.
+#include "change_list.h"
 #include "find_game.h"
 #include "form_json.h"
 #include "overlays.h"
@@ -132,15 +133,35 @@ int dump(Session& s, const CLI::App* cmd, bool withForm) {
     return 0;
 }
 
-int applyCommand(Session& s, const CLI::App* cmd, const std::string& changesPath) {
+struct ApplyOptions {
+    std::string changes;
+    bool dryRun = false;
+    bool json = false;
+};
+
+int applyCommand(Session& s, const CLI::App* cmd, const ApplyOptions& opts) {
     std::optional<Json> changes;
     // Read first, so a bad file is refused before the game is even opened.
-    if (!changesPath.empty())
-        changes = readChanges(changesPath);
+    if (!opts.changes.empty())
+        changes = readChanges(opts.changes);
     if (int rc = importWithOverlays(s, cmd))
         return rc;
     if (changes && !s.form.bulk("--set", [&] { pw::cli::applyChanges(*changes, s.editor); }))
         return 1;
+    if (opts.dryRun) {
+        // What Apply All would write, and nothing written.
+        pw::ChangeList list;
+        try {
+            list = pw::reviewChanges(s.form);
+        } catch (const pw::ConversionError& e) {
+            s.dialogs.showMessage(e.what(), "");
+            return 1;
+        }
+        pw::cli::printChanges(std::cout, list, opts.json);
+        if (list.rows.size() == list.changedOutside().size())
+            std::cerr << "status: " << pw::kStatusNothingToApply << '\n';
+        return 0;
+    }
     if (!s.form.applyAll())
         return 1;
     std::cerr << "status: " << pw::terminalText(s.dialogs.lastStatus) << '\n';
@@ -275,6 +296,16 @@ int deleteCarshape(Session& s, const CLI::App* cmd, const std::string& name) {
     return 0;
 }
 
+// The game's files against their kept originals; nothing when none was kept.
+int changesCommand(Session& s, bool json) {
+    pw::FindGameInstallation(s.settings, s.editor.installation);
+    if (!s.editor.installation.gameFound)
+        throw pw::FileError(s.editor.exePath().string(), "no game was found there");
+    pw::cli::printChanges(std::cout, pw::changesSinceOriginals(s.settings, s.editor.installation),
+                          json);
+    return 0;
+}
+
 int restoreCommand(Session& s) {
     pw::FindGameInstallation(s.settings, s.editor.installation);
     if (!s.editor.installation.gameFound)
@@ -332,11 +363,23 @@ int main(int argc, char** argv) {
                       "and what the preview is handed");
 
     GameOptions applyOpts;
-    std::string changes;
+    ApplyOptions apply;
     auto* applyCmd =
         app.add_subcommand("apply", "Import a game, overlay changes and write them back");
     addGameOptions(applyCmd, applyOpts);
-    applyCmd->add_option("--set", changes, "JSON file of changes, shaped like dump's output");
+    applyCmd->add_option("--set", apply.changes, "JSON file of changes, shaped like dump's output");
+    auto* dryRun =
+        applyCmd->add_flag("--dry-run", apply.dryRun,
+                           "List what Apply All would change, field by field, and write nothing");
+    applyCmd->add_flag("--json", apply.json, "With --dry-run: the list as JSON objects")
+        ->needs(dryRun);
+
+    GameOptions changesOpts;
+    bool changesJson = false;
+    auto* changesCmd = app.add_subcommand(
+        "changes", "List what the game's files hold now against their kept originals");
+    addGameOptions(changesCmd, changesOpts, false);
+    changesCmd->add_flag("--json", changesJson, "The list as JSON objects");
 
     GameOptions exportOpts;
     std::string exportOut;
@@ -435,7 +478,9 @@ int main(int argc, char** argv) {
         if (*dumpCmd)
             return dump(open(dumpOpts), dumpCmd, dumpForm);
         if (*applyCmd)
-            return applyCommand(open(applyOpts), applyCmd, changes);
+            return applyCommand(open(applyOpts), applyCmd, apply);
+        if (*changesCmd)
+            return changesCommand(open(changesOpts), changesJson);
         if (*exportCmd)
             return exportCommand(open(exportOpts), exportCmd, exportOut, exportSelect);
         if (*picturesCmd)

@@ -13,6 +13,7 @@
 #include "pages/teams_page.h"
 #include "preview_view.h"
 #include "qt_user_dialogs.h"
+#include "review_changes_dialog.h"
 #include "small_dialogs.h"
 #include "text_boundary.h"
 #include "window_placement.h"
@@ -75,7 +76,8 @@ QSize previewPanelSize(int windowWidth, int windowHeight, int pageWidth) {
 MainWindow::MainWindow(Form& form, UserDialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), m_form(form), m_dialogs(dialogs) {
     setObjectName(QStringLiteral("TForm1"));
-    setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    // "[*]": the platform's mark of edits not yet applied to the game.
+    setWindowTitle(QString::fromLatin1(kApplicationTitle) + QStringLiteral("[*]"));
     // The layout's sizes are those of an 8 point font; the screen's scale
     // enlarges both alike.
     const QFont small = layoutFont(font());
@@ -161,6 +163,9 @@ MainWindow::MainWindow(Form& form, UserDialogs& dialogs, QWidget* parent)
     // Windows of their own: they take the window's font only when told.
     m_credits->setFont(small);
     m_missing->setFont(small);
+    m_review = new ReviewChangesDialog(form.editor().settings, this);
+    m_review->setFont(small);
+    m_review->onShowField = [this](const std::string& name) { guard([&] { showField(name); }); };
 
     setMinimumSize(780, 560);
     resize(780, 560);
@@ -228,6 +233,10 @@ void MainWindow::buildMenu() {
     m_redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     connect(m_redo, &QAction::triggered, this, [this] { guard([&] { m_form.redo(); }); });
     edit->addSeparator();
+    QAction* review = edit->addAction(QStringLiteral("Review Changes..."));
+    review->setObjectName(QStringLiteral("ReviewChanges1"));
+    connect(review, &QAction::triggered, this, [this] { guard([&] { reviewChanges(); }); });
+    edit->addSeparator();
     QAction* all = add(edit, "DefaultAll1", "Default All (but images)", MenuIcon::DefaultAll);
     connect(all, &QAction::triggered, this, [this] { guard([&] { m_form.defaultAll(); }); });
     edit->addSeparator();
@@ -271,6 +280,24 @@ void MainWindow::stateChanged() {
     m_redo->setText(step("Redo", m_form.canRedo() ? m_form.redoName() : std::string()));
     showHighlights();
     applyGeometry();
+    setWindowModified(m_form.hasUnappliedEdits());
+    if (m_review && m_review->isVisible() && !m_review->isModal() && !m_reviewPending) {
+        m_reviewPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_reviewPending = false;
+            refreshReview();
+        });
+    }
+}
+
+void MainWindow::refreshReview() {
+    if (!m_review->isVisible() || m_review->isModal())
+        return;
+    try {
+        m_review->showChanges(pitwright::reviewChanges(m_form), false);
+    } catch (const std::exception& e) {
+        m_review->showProblem(e.what());
+    }
 }
 
 void MainWindow::redrawWanted() {
@@ -347,7 +374,56 @@ bool MainWindow::importAll(bool askFirst) {
 }
 
 void MainWindow::applyAll() {
+    if (reviewBeforeApplyOn(m_form.editor().settings)) {
+        ChangeList list;
+        try {
+            list = pitwright::reviewChanges(m_form);
+        } catch (const std::exception&) {
+            // A text that does not convert or a file that cannot be read:
+            // Apply All's own checks report it.
+        }
+        // With nothing to write, Apply All says so itself.
+        if (list.rows.size() > list.changedOutside().size()) {
+            m_review->hide();
+            m_review->showChanges(list, true);
+            if (m_review->exec() != QDialog::Accepted)
+                return;
+        }
+    }
     m_form.applyAll();
+}
+
+void MainWindow::reviewChanges() {
+    ChangeList list;
+    try {
+        list = pitwright::reviewChanges(m_form);
+    } catch (const std::exception& e) {
+        // A text that does not convert, or what Apply All would refuse.
+        m_dialogs.showMessage(e.what(), "");
+        return;
+    }
+    m_review->showChanges(list, false);
+    m_review->setModal(false); // Apply All's question left it modal
+    m_review->show();
+    m_review->raise();
+    m_review->activateWindow();
+}
+
+void MainWindow::showField(const std::string& name) {
+    const FieldInfo* info = findField(name);
+    QWidget* w = m_fields->widget(name);
+    if (!info || !w)
+        return;
+    const int page = static_cast<int>(info->page);
+    if (m_pages->isTabVisible(page))
+        m_pages->setCurrentIndex(page);
+    if (auto* area = qobject_cast<QScrollArea*>(m_pages->widget(page)))
+        area->ensureWidgetVisible(w);
+    w->setFocus(Qt::OtherFocusReason);
+    if (info->kind == FieldKind::Edit)
+        m_form.press(name);
+    else if (info->kind == FieldKind::Swatch)
+        m_form.click(name);
 }
 
 void MainWindow::changeGamePath() {
@@ -374,6 +450,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         guard([&] { m_form.saveSettingsOnClose(); });
     m_credits->hide();
     m_missing->hide();
+    m_review->hide();
     event->accept();
 }
 

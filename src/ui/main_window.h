@@ -22,6 +22,7 @@ class CreditsDialog;
 class DriversPage;
 class FieldPage;
 class MissingTexturesDialog;
+class ReviewChangesDialog;
 
 // The preview panel's size for a window of the given size (at scale 1: the
 // page control 340 wide leaves 354 pixels), kept at 4:3 and within the
@@ -43,7 +44,13 @@ public:
     // lost (not at start-up, where there are none). Returns false when the
     // program must end (no game).
     bool importAll(bool askFirst = true);
+    // With ReviewBeforeApply on, the list of changes is shown first and Apply
+    // All runs only when the user confirms it.
     void applyAll();
+    // Edit > "Review Changes...": the list, without writing.
+    void reviewChanges();
+    // Shows a field on its page, as a click on it would.
+    void showField(const std::string& name);
     void changeGamePath();
     // "Restore Original Files": puts back the kept originals after the user
     // confirms, then imports the game again so the fields show them.
@@ -56,6 +63,7 @@ public:
     QWidget* glView() const { return m_glView; }
     MissingTexturesDialog& missingTextures() { return *m_missing; }
     CreditsDialog& credits() { return *m_credits; }
+    ReviewChangesDialog& review() { return *m_review; }
     // Set when an Import All found no game: the program ends.
     bool abandoned() const { return m_abandoned; }
 
@@ -67,6 +75,8 @@ private:
     void guard(const std::function<void()>& action);
     void buildMenu();
     void showHighlights();
+    // The open review list follows the edits, once an event-loop turn.
+    void refreshReview();
     void applyGeometry();
     void fitTabs();
 
@@ -85,8 +95,10 @@ private:
     QAction* m_redo = nullptr;
     CreditsDialog* m_credits = nullptr;
     MissingTexturesDialog* m_missing = nullptr;
+    ReviewChangesDialog* m_review = nullptr;
     int m_pageWidth = 340;
     bool m_redrawPending = false;
+    bool m_reviewPending = false;
     bool m_abandoned = false;
 };
 

@@ -271,7 +271,8 @@ TEST_F(FormTest, ApplyWithoutEditsChangesNoByte) {
     const Bytes stateBefore = readWholeFile(state());
     const Bytes wadBefore = readWholeFile(dir / "cars.wad");
     ASSERT_TRUE(form.applyAll());
-    EXPECT_EQ(form.status(), "All game data have been updated.");
+    // With nothing to write, Apply All says so and leaves the files alone.
+    EXPECT_EQ(form.status(), "Nothing to apply: the game's files already hold every value.");
     EXPECT_EQ(readWholeFile(exe()), exeBefore);
     EXPECT_EQ(readWholeFile(state()), stateBefore);
     EXPECT_EQ(readWholeFile(dir / "cars.wad"), wadBefore);

@@ -3,6 +3,7 @@
 // line writes for the same change.
 #include "app/game_override_store.h"
 #include "demo/demo_game.h"
+#include "editor/change_review.h"
 #include "editor/form.h"
 #include "editor/form_fields.h"
 #include "game/originals.h"
@@ -11,12 +12,14 @@
 #include "main_window.h"
 #include "qt_settings_store.h"
 #include "qt_user_dialogs.h"
+#include "review_changes_dialog.h"
 #include "small_dialogs.h"
 #include "support/fake_dialogs.h"
 #include "support/temp_dir.h"
 
 #include <QAccessible>
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +33,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -45,6 +49,8 @@ namespace {
 struct Session {
     explicit Session(const fs::path& game, bool importNow = true)
         : settings(stored, pathToUtf8(game)) {
+        // Apply All goes straight on unless a test asks for the review first.
+        setReviewBeforeApply(settings, false);
         if (importNow)
             window.importAll(false);
     }
@@ -127,7 +133,9 @@ private slots:
         demo::makeDemoGame(tmp / "game", 102);
         Session s(tmp / "game");
 
-        QCOMPARE(s.window.windowTitle(), QStringLiteral("Pitwright 3.0"));
+        // "[*]" stands for the mark of edits not yet applied.
+        QCOMPARE(s.window.windowTitle(), QStringLiteral("Pitwright 3.0[*]"));
+        QVERIFY(!s.window.isWindowModified());
         QCOMPARE(s.find<QLabel>("Status")->text(), QStringLiteral("Import Done"));
         QCOMPARE(s.edit("LMDEdit125")->text(), QStringLiteral("14")); // cockpit Z
         auto* pages = s.find<QTabWidget>("Onglets");
@@ -444,6 +452,70 @@ private slots:
         QCOMPARE(s.find<QLabel>("Status")->text(), QString::fromLatin1(kStatusOriginalsRestored));
         QVERIFY(!s.form.hasUnappliedEdits());
         QVERIFY(!s.find<QAction>("Undo1")->isEnabled());
+    }
+
+    void reviewChangesListsTheEditsAndApplyAllAsksFirst() {
+        test::TempDir tmp;
+        demo::makeDemoGame(tmp / "game", 102);
+        Session s(tmp / "game");
+        setReviewBeforeApply(s.settings, true);
+        QVERIFY(!s.window.isWindowModified());
+        s.typeInto("LMDHP24", QStringLiteral("40"));
+        QVERIFY(s.window.isWindowModified());
+
+        // The menu's list: grouped by file, a row per value.
+        s.find<QAction>("ReviewChanges1")->trigger();
+        ReviewChangesDialog& review = s.window.review();
+        QVERIFY(review.isVisible());
+        QVERIFY(!review.findChild<QPushButton*>("ReviewApplyButton")->isVisibleTo(&review));
+        QTreeWidget* list = review.list();
+        QCOMPARE(list->topLevelItemCount(), 1);
+        QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("GP4.exe"));
+        QTreeWidgetItem* row = list->topLevelItem(0)->child(0);
+        QCOMPARE(row->text(0), QStringLiteral("Team 4 helmet Z"));
+        QCOMPARE(row->text(2), QStringLiteral("40"));
+        // A double click shows the field on its page.
+        auto* pages = s.find<QTabWidget>("Onglets");
+        pages->setCurrentIndex(0);
+        emit list->itemDoubleClicked(row, 0);
+        QCOMPARE(pages->currentIndex(), 1);
+        review.hide();
+
+        // Apply All shows the list first: Cancel writes nothing.
+        const Bytes exe = readWholeFile(tmp / "game" / "GP4.exe");
+        auto press = [&](const char* button) {
+            QTimer::singleShot(0, &s.window, [&review, button] {
+                QTest::mouseClick(review.findChild<QPushButton*>(button), Qt::LeftButton);
+            });
+        };
+        press("ReviewCancelButton");
+        QTest::mouseClick(s.find<QPushButton>("ExportButton"), Qt::LeftButton);
+        QVERIFY(readWholeFile(tmp / "game" / "GP4.exe") == exe);
+        QVERIFY(s.window.isWindowModified());
+        press("ReviewApplyButton");
+        QTest::mouseClick(s.find<QPushButton>("ExportButton"), Qt::LeftButton);
+        QCOMPARE(s.find<QLabel>("Status")->text(),
+                 QStringLiteral("All game data have been updated."));
+        QVERIFY(!s.window.isWindowModified());
+
+        // Nothing left to change: no list, the status panel says so.
+        QTest::mouseClick(s.find<QPushButton>("ExportButton"), Qt::LeftButton);
+        QCOMPARE(s.find<QLabel>("Status")->text(), QString::fromLatin1(kStatusNothingToApply));
+
+        // The open list follows the edits.
+        s.find<QAction>("ReviewChanges1")->trigger();
+        QCOMPARE(list->topLevelItemCount(), 0);
+        s.typeInto("LMDHP24", QStringLiteral("42"));
+        QTRY_COMPARE(list->topLevelItemCount(), 1);
+
+        // The box in the dialog turns the review before Apply All off.
+        review.findChild<QCheckBox*>("ReviewBeforeApply")->setChecked(false);
+        QVERIFY(!reviewBeforeApplyOn(s.settings));
+        review.hide();
+        s.typeInto("LMDHP24", QStringLiteral("41"));
+        QTest::mouseClick(s.find<QPushButton>("ExportButton"), Qt::LeftButton);
+        QVERIFY(!review.isVisible());
+        QVERIFY(!s.window.isWindowModified());
     }
 
     void theInstallationRecordLivesWhereTheGamesToolsLookForIt() {

@@ -7,6 +7,7 @@
 
 #include "app/text.h"
 #include "demo/demo_game.h"
+#include "editor/change_review.h"
 #include "game/import_apply.h"
 #include "game/team_images.h"
 #include "game/tyre_brands.h"
@@ -43,6 +44,8 @@ struct Session {
     explicit Session(const fs::path& folder, int build = 102) : dir(folder) {
         demo::makeDemoGame(dir, build);
         settings.writeInstallDir(dir.string());
+        // Apply All goes straight on: the review before it is the main window test's.
+        setReviewBeforeApply(settings, false);
         window.show();
         window.importAll(false);
         settle();

@@ -1,3 +1,4 @@
+#include "editor/change_review.h"
 #include "editor/form_impl.h"
 
 #include "game/originals.h"
@@ -444,6 +445,7 @@ ImportResult Form::importAll() {
     ImportResult result = Import(m_editor);
     if (result == ImportResult::Abandoned)
         return result;
+    stampGameFiles(m_editor);
     m_importComplete = result == ImportResult::Done;
     const int settled = m_editor.settledCount;
     m_editor.settledCount = 0;
@@ -488,8 +490,20 @@ bool Form::applyAll() {
         m_editor.dialogs.showMessage(e.what());
         return false;
     }
+    switch (gateApply(m_editor)) {
+    case ApplyGate::Cancelled:
+        return false;
+    case ApplyGate::NothingToDo:
+        // Swaps that undo each other move no picture: nothing is left to do.
+        m_editor.images.pending.clear();
+        markApplied();
+        return true;
+    case ApplyGate::Proceed:
+        break;
+    }
     const bool swapsPending = !m_editor.images.pending.empty();
     const bool ok = ExportClick(m_editor);
+    stampGameFiles(m_editor); // our own writes are no outside change
     // Apply All may rename slots and resets the picture table: show it.
     m_impl->refill();
     if (swapsPending && m_editor.images.pending.empty()) {
@@ -497,12 +511,18 @@ bool Form::applyAll() {
         // without the pictures going to the wrong teams and drivers.
         m_impl->clearHistory(ok);
     } else if (ok) {
-        m_impl->history[m_impl->current] = m_impl->snapshot(m_impl->history[m_impl->current].name);
-        m_impl->applied = m_impl->current;
-        m_impl->mergeKey.clear();
+        markApplied();
+        return ok;
     }
     m_impl->stateChanged();
     return ok;
+}
+
+void Form::markApplied() {
+    m_impl->history[m_impl->current] = m_impl->snapshot(m_impl->history[m_impl->current].name);
+    m_impl->applied = m_impl->current;
+    m_impl->mergeKey.clear();
+    m_impl->stateChanged();
 }
 
 } // namespace pitwright

@@ -198,6 +198,8 @@ public:
     struct Impl; // the form's inside, editor/form_impl.h
 
 private:
+    // The game holds what the fields show: the present step is the applied one.
+    void markApplied();
     Editor& m_editor;
     PreviewState m_preview;
     Highlights m_highlights;

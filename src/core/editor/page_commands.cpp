@@ -1,6 +1,7 @@
 #include "editor/page_commands.h"
 #include "io/platform.h"
 
+#include "editor/change_review.h"
 #include "editor/form_impl.h"
 #include "perf/driver_ops.h"
 #include "perf/perf_calc.h"
@@ -99,6 +100,7 @@ DeleteOutcome deleteCarshapeClick(Form& form) {
                 reselectTeam(form, form.previewedTeam());
         });
     if (outcome.deleted) {
+        stampGameFiles(e); // the rewrite was ours
         if (!form.field("LMDDelTeam").items.empty())
             form.choose("LMDDelTeam", 0);
         form.dropUndoHistory();
@@ -121,8 +123,10 @@ ArchiveChange changeCarsWadClick(Form& form) {
             if (change.changed)
                 reselectTeam(form, form.previewedTeam());
         });
-    if (change.changed)
+    if (change.changed) {
+        stampGameFiles(e); // another archive: its present state is the one to keep
         form.dropUndoHistory();
+    }
     if (change.openTextureDialog)
         form.missingTexturesWanted();
     return change;

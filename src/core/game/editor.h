@@ -9,6 +9,7 @@
 #include "game/exe_layout.h"
 #include "game/originals.h"
 #include "game/team_images.h"
+#include "io/file_stamp.h"
 #include "io/file_transaction.h"
 #include "model/save_masks.h"
 #include "model/team_set.h"
@@ -21,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace pitwright {
@@ -99,6 +101,9 @@ struct Editor {
     TransactionSeam applySeam;
     // Zero while many fields are filled at once; field rules act only above 0.
     int settledCount = 0;
+    // Size and time of the game files at the import and after our own
+    // writes, so a change by another program can be told.
+    std::map<fs::path, std::optional<FileStamp>> fileStamps;
 
     fs::path exePath() const { return gp4ExePath(settings, installation); }
     fs::path statePath() const { return stateFilePath(installation); }
