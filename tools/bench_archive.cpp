@@ -19,7 +19,7 @@ using namespace pitwright;
 
 namespace {
 
-class SilentDialogs : public UserDialogs {
+class BenchDialogs : public UserDialogs {
 public:
     void showMessage(const std::string& text, const std::string&) override {
         std::cerr << text << "\n";
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     if (command == "make")
         return makeArchive(path, argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 256);
 
-    SilentDialogs dialogs;
+    BenchDialogs dialogs;
     CarArchive archive;
     // "buffered" after the arguments: every run of bytes through the
     // program's own buffer, as where the kernel refuses to copy.

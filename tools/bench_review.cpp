@@ -22,7 +22,7 @@ using namespace pitwright;
 
 namespace {
 
-class SilentDialogs : public UserDialogs {
+class BenchDialogs : public UserDialogs {
 public:
     void showMessage(const std::string&, const std::string&) override {}
     bool askYesCancel(const std::string&, const std::string&) override { return true; }
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         constexpr int kRuns = 15;
         MemorySettingsStore settings;
         settings.writeInstallDir(game.string());
-        SilentDialogs dialogs;
+        BenchDialogs dialogs;
         Editor editor(settings, dialogs);
         // Both as a person runs them: Import All fills the window's fields,
         // the list collects them.

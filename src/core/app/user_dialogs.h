@@ -43,4 +43,16 @@ public:
     virtual void setStatus(const std::string& text) = 0;
 };
 
+// Dialogs for work no one watches (writing the demo game, computing a list):
+// messages go nowhere, every question is cancelled.
+class SilentDialogs : public UserDialogs {
+public:
+    void showMessage(const std::string&, const std::string&) override {}
+    bool askYesCancel(const std::string&, const std::string&) override { return false; }
+    std::optional<FileChoice> chooseOpenFile(const FileDialogRequest&) override { return {}; }
+    std::optional<FileChoice> chooseSaveFile(const FileDialogRequest&) override { return {}; }
+    std::optional<std::uint32_t> chooseColour(std::uint32_t, std::uint32_t) override { return {}; }
+    void setStatus(const std::string&) override {}
+};
+
 } // namespace pitwright

@@ -37,17 +37,6 @@ constexpr int kDetails[kCameraCount][4] = {{0, 0, 0, 0}, {1, 1, 1, 1}, {0, 0, 0,
                                            {0, 0, 0, 0}, {1, 1, 1, 1}, {0, 0, 0, 0}, {1, 1, 1, 1},
                                            {0, 0, 0, 0}, {2, 2, 1, 1}, {2, 2, 1, 1}, {1, 1, 1, 1}};
 
-// The demo files are written without anyone to tell.
-class SilentDialogs : public UserDialogs {
-public:
-    void showMessage(const std::string&, const std::string&) override {}
-    bool askYesCancel(const std::string&, const std::string&) override { return false; }
-    std::optional<FileChoice> chooseOpenFile(const FileDialogRequest&) override { return {}; }
-    std::optional<FileChoice> chooseSaveFile(const FileDialogRequest&) override { return {}; }
-    std::optional<std::uint32_t> chooseColour(std::uint32_t, std::uint32_t) override { return {}; }
-    void setStatus(const std::string&) override {}
-};
-
 // The game's own values: the editor's default groups, the detail columns
 // above, and the carshape names as the game spells them.
 TeamSet gameDefaults() {

@@ -20,17 +20,6 @@ namespace pitwright {
 
 namespace {
 
-// The readers may speak up (an unknown switch word); the list has no one to tell.
-class QuietDialogs : public UserDialogs {
-public:
-    void showMessage(const std::string&, const std::string&) override {}
-    bool askYesCancel(const std::string&, const std::string&) override { return false; }
-    std::optional<FileChoice> chooseOpenFile(const FileDialogRequest&) override { return {}; }
-    std::optional<FileChoice> chooseSaveFile(const FileDialogRequest&) override { return {}; }
-    std::optional<std::uint32_t> chooseColour(std::uint32_t, std::uint32_t) override { return {}; }
-    void setStatus(const std::string&) override {}
-};
-
 // One version of a file as the import reads it.
 struct Shown {
     TeamSet set;
@@ -269,7 +258,7 @@ std::vector<Span> stateSpans(std::uint64_t size) {
 
 Shown readExe(std::span<const std::uint8_t> bytes, const std::string& file) {
     Shown v;
-    QuietDialogs quiet;
+    SilentDialogs quiet;
     ByteReader r(bytes, file);
     const ExeLayout layout = readExeTables(r, v.set, quiet);
     const ExeOffsets& o = layout.offsets();
