@@ -299,10 +299,13 @@ TEST(Sha256, KnownDigests) {
     EXPECT_EQ(sha256Hex({}), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     EXPECT_EQ(sha256Hex(Bytes(abc.begin(), abc.end())),
               "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-    // Fed in uneven pieces across block boundaries.
-    Sha256 sha;
-    const Bytes a(1001, 'a');
-    for (int i = 0; i < 1000; ++i)
-        sha.add(std::span<const std::uint8_t>(a.data(), i % 2 ? 999 : 1001));
-    EXPECT_EQ(sha.hex(), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+    // Fed in uneven pieces across block boundaries, through the processor's
+    // SHA instructions where it has them and the portable rounds alike.
+    for (bool portable : {false, true}) {
+        Sha256 sha(portable);
+        const Bytes a(1001, 'a');
+        for (int i = 0; i < 1000; ++i)
+            sha.add(std::span<const std::uint8_t>(a.data(), i % 2 ? 999 : 1001));
+        EXPECT_EQ(sha.hex(), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+    }
 }

@@ -2,6 +2,11 @@
 
 #include "io/file_io.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define PITWRIGHT_SHA_NI 1
+#endif
+
 namespace pitwright {
 
 namespace {
@@ -20,13 +25,7 @@ constexpr std::uint32_t rotr(std::uint32_t x, int n) {
     return (x >> n) | (x << (32 - n));
 }
 
-} // namespace
-
-Sha256::Sha256()
-    : m_h{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-          0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {}
-
-void Sha256::block(const std::uint8_t* p) {
+void portableBlock(std::array<std::uint32_t, 8>& m_h, const std::uint8_t* p) {
     std::array<std::uint32_t, 64> w{};
     for (int i = 0; i < 16; ++i)
         w[i] = std::uint32_t{p[4 * i]} << 24 | std::uint32_t{p[4 * i + 1]} << 16 |
@@ -62,6 +61,77 @@ void Sha256::block(const std::uint8_t* p) {
     m_h[7] += h;
 }
 
+#ifdef PITWRIGHT_SHA_NI
+// The processor's SHA-256 rounds: about ten times the portable speed, which
+// matters for digests of a car archive of a few hundred MB.
+__attribute__((target("sha,sse4.1"))) void cpuBlocks(std::array<std::uint32_t, 8>& h,
+                                                     const std::uint8_t* p, std::size_t count) {
+    const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    __m128i tmp = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&h[0])), 0xB1);
+    __m128i state1 =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&h[4])), 0x1B);
+    __m128i state0 = _mm_alignr_epi8(tmp, state1, 8); // ABEF
+    state1 = _mm_blend_epi16(state1, tmp, 0xF0);      // CDGH
+    for (; count > 0; --count, p += 64) {
+        const __m128i abef = state0, cdgh = state1;
+        __m128i w[4];
+        for (int g = 0; g < 16; ++g) {
+            __m128i word;
+            if (g < 4)
+                word = _mm_shuffle_epi8(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * g)), byteSwap);
+            else
+                word = _mm_sha256msg2_epu32(
+                    _mm_add_epi32(_mm_sha256msg1_epu32(w[g % 4], w[(g + 1) % 4]),
+                                  _mm_alignr_epi8(w[(g + 3) % 4], w[(g + 2) % 4], 4)),
+                    w[(g + 3) % 4]);
+            w[g % 4] = word;
+            const __m128i msg = _mm_add_epi32(
+                word, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kRound[4 * g])));
+            state1 = _mm_sha256rnds2_epu32(state1, state0, msg);
+            state0 = _mm_sha256rnds2_epu32(state0, state1, _mm_shuffle_epi32(msg, 0x0E));
+        }
+        state0 = _mm_add_epi32(state0, abef);
+        state1 = _mm_add_epi32(state1, cdgh);
+    }
+    tmp = _mm_shuffle_epi32(state0, 0x1B);       // FEBA
+    state1 = _mm_shuffle_epi32(state1, 0xB1);    // DCHG
+    state0 = _mm_blend_epi16(tmp, state1, 0xF0); // DCBA
+    state1 = _mm_alignr_epi8(state1, tmp, 8);    // HGFE
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&h[0]), state0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&h[4]), state1);
+}
+
+bool cpuHasSha() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+}
+#endif
+
+} // namespace
+
+Sha256::Sha256(bool portableOnly)
+    : m_h{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+          0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {
+#ifdef PITWRIGHT_SHA_NI
+    static const bool cpu = cpuHasSha();
+    m_cpu = cpu && !portableOnly;
+#else
+    (void)portableOnly;
+#endif
+}
+
+void Sha256::blocks(const std::uint8_t* p, std::size_t count) {
+#ifdef PITWRIGHT_SHA_NI
+    if (m_cpu) {
+        cpuBlocks(m_h, p, count);
+        return;
+    }
+#endif
+    for (; count > 0; --count, p += 64)
+        portableBlock(m_h, p);
+}
+
 void Sha256::add(std::span<const std::uint8_t> bytes) {
     m_length += bytes.size();
     std::size_t i = 0;
@@ -70,11 +140,12 @@ void Sha256::add(std::span<const std::uint8_t> bytes) {
             m_buffer[m_used++] = bytes[i++];
         if (m_used < 64)
             return;
-        block(m_buffer.data());
+        blocks(m_buffer.data(), 1);
         m_used = 0;
     }
-    for (; bytes.size() - i >= 64; i += 64)
-        block(bytes.data() + i);
+    const std::size_t whole = (bytes.size() - i) / 64;
+    blocks(bytes.data() + i, whole);
+    i += whole * 64;
     while (i < bytes.size())
         m_buffer[m_used++] = bytes[i++];
 }

@@ -14,17 +14,20 @@ namespace pitwright {
 
 class Sha256 {
 public:
-    Sha256();
+    // The processor's SHA instructions are used where it has them, unless
+    // portableOnly (tests compare both ways).
+    explicit Sha256(bool portableOnly = false);
     void add(std::span<const std::uint8_t> bytes);
     // The digest as 64 lower-case hexadecimal digits; the object is spent.
     std::string hex();
 
 private:
-    void block(const std::uint8_t* p);
+    void blocks(const std::uint8_t* p, std::size_t count);
     std::array<std::uint32_t, 8> m_h;
     std::array<std::uint8_t, 64> m_buffer{};
     std::size_t m_used = 0;
     std::uint64_t m_length = 0;
+    bool m_cpu = false;
 };
 
 std::string sha256Hex(std::span<const std::uint8_t> bytes);
