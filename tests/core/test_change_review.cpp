@@ -331,6 +331,9 @@ TEST_F(ChangeReview, ChangesSinceTheOriginals) {
         }
 }
 
+// The command line through a POSIX shell (popen, quoting, exit statuses), as
+// test_cli drives it; the Windows lane runs the program in windows/check_cli.sh.
+#ifndef _WIN32
 namespace {
 
 // Runs pitwright-cli; stdout only, stderr dropped.
@@ -374,3 +377,4 @@ TEST_F(ChangeReview, CommandLineDryRunListsWhatApplyWritesAndChangesListsItAfter
     ASSERT_EQ(changesStatus, 0);
     EXPECT_EQ(nlohmann::json::parse(changes), planned);
 }
+#endif
