@@ -53,12 +53,14 @@ TEST(CamTextures, TheHiPictureComesFirstAndItsEndDecidesTheFlip) {
         {"only plain", {{"body.tga", tga(true)}}, "body.tex", "body.tga", true, true},
         {"none", {{"other.tga", tga(true)}}, "body.tex", "", false, false},
         {"letter case ignored", {{"Body.TGA", tga(false)}}, "BODY.tex", "Body.TGA", true, false},
+#ifndef _WIN32 // names differing only in case are one file there
         {"exact spelling first",
          {{"BODY.tga", tga(false)}, {"body.tga", tga(true)}, {"Body.tga", tga(false)}},
          "body.tex",
          "body.tga",
          true,
          true},
+#endif
         {"one-byte file", {{"body.tga", Bytes{'.'}}}, "body.tex", "body.tga", true, false},
         {"dot without zero", {{"body.tga", Bytes{'.', 1}}}, "body.tex", "body.tga", true, false},
         {"leads out of the folder",
