@@ -54,7 +54,8 @@ Manifest readManifest(const fs::path& gameFolder) {
         const std::size_t a = line.find(' ');
         const std::size_t b = a == std::string::npos ? a : line.find(' ', a + 1);
         if (b == std::string::npos || b - a - 1 != 64 || a == 0 || a > 19 ||
-            !std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(a), ::isdigit))
+            !std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(a),
+                         [](char c) { return c >= '0' && c <= '9'; }))
             continue;
         rows[line.substr(b + 1)] = {std::stoull(line.substr(0, a)), line.substr(a + 1, 64)};
     }

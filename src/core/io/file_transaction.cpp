@@ -65,7 +65,8 @@ Journal parseJournal(const std::string& text) {
         return line.substr(head.size());
     };
     auto number = [](const std::string& t) -> std::optional<std::uint64_t> {
-        if (t.empty() || t.size() > 19 || !std::all_of(t.begin(), t.end(), ::isdigit))
+        if (t.empty() || t.size() > 19 ||
+            !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return std::nullopt;
         return std::stoull(t);
     };
