@@ -435,6 +435,14 @@ TEST_F(PreviewScene_, WheelGroupsTakeTheirPictureAndColourFromTheirNames) {
                                                  "1, 1, 1, 1)", "1, 1, 1, 1)"}));
     EXPECT_TRUE(has(list, "glRotatef(45, 1, 0, 0)"));
     EXPECT_TRUE(has(list, "glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 30)"));
+    // Colours go before each group's triangles: a material set between glBegin
+    // and glEnd is stored with every vertex of the list.
+    bool inTriangles = false;
+    for (const auto& c : list) {
+        if (c.rfind("glBegin", 0) == 0 || c.rfind("glEnd()", 0) == 0)
+            inTriangles = c.rfind("glBegin", 0) == 0;
+        EXPECT_FALSE(inTriangles && c.rfind("glMaterial", 0) == 0) << c;
+    }
 }
 
 TEST_F(PreviewScene_, BodyTexturesComeFromCamTexturesHiFirstWithTheFlip) {

@@ -119,8 +119,11 @@ void compileModel(Gl& gl, std::uint32_t list, int modelPlace, const Gp4Model& mo
                 gl.disable(gl::light(4));
             gl.bindTexture(gl::kTexture2D,
                            groupTexture(modelPlace, model, group, textures, set, look));
-            gl.begin(gl::kTriangles);
+            // The group's colours before its triangles: set inside them, the
+            // driver stores them with every vertex of the list, which makes
+            // the list larger and slower to build.
             groupColour(gl, modelPlace, model, group, textures, look);
+            gl.begin(gl::kTriangles);
             const auto t = static_cast<std::size_t>(group.texture);
             const bool flip = group.texture >= 0 && t < textures.size() && textures[t].flip;
             // The parser checked every face range and vertex index.
