@@ -1,7 +1,11 @@
 // Times the preview on the OpenGL the program gets (llvmpipe under Xvfb):
-// one picture of the demo car at 426 x 319, the same view cleared with nothing
-// drawn (the floor a picture is measured against) and the compile of the demo
-// car's models, each over many runs, on an offscreen framebuffer of that size.
+// one picture of the demo car and of a full-size car in a window of 426 x 319,
+// the same view cleared with nothing drawn (the floor a picture is measured
+// against) and the compile of the cars' models, each over many runs. Every
+// frame, empty or not, is shown by swapping the window's buffers and waited
+// for, so a picture and its floor differ only by what is drawn. The pictures
+// are also timed drawn into an offscreen framebuffer, without the swap, to
+// tell drawing from showing.
 // Prints figures, one "name value" line each; asserts nothing.
 // Usage: bench_preview GAME_DIR CAMTEXTURES_DIR [RUNS]
 #include "open_gl.h"
@@ -18,9 +22,9 @@
 #include <GL/gl.h>
 
 #include <QGuiApplication>
-#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -66,6 +70,30 @@ template <typename F> double millisecondsOf(F&& f) {
         .count();
 }
 
+// A window of the preview's size on the screen, drawn into directly: a frame
+// is what is drawn, the swap that shows it and the wait for both.
+class ShownView {
+public:
+    ShownView(QOpenGLContext& context) : m_context(context) {
+        m_window.setSurfaceType(QSurface::OpenGLSurface);
+        m_window.resize(426, 319);
+        m_window.show();
+        while (!m_window.isExposed())
+            QGuiApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    bool makeCurrent() { return m_context.makeCurrent(&m_window); }
+    template <typename F> double frameMilliseconds(F&& draw) {
+        return millisecondsOf([&] {
+            draw();
+            m_context.swapBuffers(&m_window);
+        });
+    }
+
+private:
+    QOpenGLContext& m_context;
+    QWindow m_window;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -77,15 +105,18 @@ int main(int argc, char** argv) {
     pw::setPreviewSurfaceFormat();
     QGuiApplication app(argc, argv);
 
-    QOffscreenSurface surface;
-    surface.create();
     QOpenGLContext context;
-    if (!context.create() || !context.makeCurrent(&surface)) {
+    if (!context.create()) {
         std::fprintf(stderr, "no OpenGL context\n");
         return 1;
     }
-    QOpenGLFramebufferObject target(426, 319, QOpenGLFramebufferObject::Depth);
-    target.bind();
+    ShownView shown(context);
+    if (!shown.makeCurrent()) {
+        std::fprintf(stderr, "no OpenGL context\n");
+        return 1;
+    }
+    // The same view drawn offscreen, with nothing shown.
+    QOpenGLFramebufferObject offscreen(426, 319, QOpenGLFramebufferObject::Depth);
     std::printf("renderer %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
     pw::MemorySettingsStore settings;
@@ -106,34 +137,24 @@ int main(int argc, char** argv) {
         pw::drawPreview(scene, form);
     };
     // The first picture compiles every model and uploads its pictures.
-    std::printf("first_picture_ms %.3f\n", millisecondsOf(picture));
+    std::printf("first_picture_ms %.3f\n", shown.frameMilliseconds(picture));
 
-    std::vector<double> pictures, compiles, emptyFrames;
-    for (int i = 0; i < runs; ++i)
-        pictures.push_back(millisecondsOf(picture));
-    // The floor of a picture: the same view cleared, nothing drawn.
-    for (int i = 0; i < runs; ++i)
-        emptyFrames.push_back(millisecondsOf([&] { pw::beginPicture(gl); }));
     const pw::ModelLook look = pw::modelLook(form.preview());
     const std::string body = pw::mainModelName(form.preview().carshape);
+    auto loadAll = [&](pw::PreviewScene& into) {
+        into.loadModel(pw::kHelmetModel, pw::place::kHelmet, look, 2);
+        into.loadModel(pw::kRearWheelModel, pw::place::kRearWheel, look, 2);
+        into.loadModel(pw::kFrontWheelModel, pw::place::kFrontWheel, look, 2);
+        into.loadModel(pw::kDashboardModel, pw::place::kDashboard, look, 2);
+        into.loadModel(body, pw::place::kBody, look, 2);
+    };
+    std::vector<double> compiles;
     for (int i = 0; i < runs; ++i)
-        compiles.push_back(millisecondsOf([&] {
-            scene.loadModel(pw::kHelmetModel, pw::place::kHelmet, look, 2);
-            scene.loadModel(pw::kRearWheelModel, pw::place::kRearWheel, look, 2);
-            scene.loadModel(pw::kFrontWheelModel, pw::place::kFrontWheel, look, 2);
-            scene.loadModel(pw::kDashboardModel, pw::place::kDashboard, look, 2);
-            scene.loadModel(body, pw::place::kBody, look, 2);
-        }));
+        compiles.push_back(millisecondsOf([&] { loadAll(scene); }));
     // The same with pictures never uploaded before: a scene of its own.
     pw::PreviewScene fresh(gl, dialogs, argv[2], pw::archiveModelReader(editor));
     fresh.GLControlSetup(form.preview(), 2);
-    std::printf("compile_models_new_pictures_ms %.3f\n", millisecondsOf([&] {
-                    fresh.loadModel(pw::kHelmetModel, pw::place::kHelmet, look, 2);
-                    fresh.loadModel(pw::kRearWheelModel, pw::place::kRearWheel, look, 2);
-                    fresh.loadModel(pw::kFrontWheelModel, pw::place::kFrontWheel, look, 2);
-                    fresh.loadModel(pw::kDashboardModel, pw::place::kDashboard, look, 2);
-                    fresh.loadModel(body, pw::place::kBody, look, 2);
-                }));
+    std::printf("compile_models_new_pictures_ms %.3f\n", millisecondsOf([&] { loadAll(fresh); }));
 
     // The full-size car: the same view and camera, its models read before the
     // archive's and its pictures beside the CamTextures folder's own.
@@ -153,32 +174,49 @@ int main(int argc, char** argv) {
                 return pw::ModelEntry{pw::ModelEntry::Status::Found, bytes, {}};
         return archive(fileName);
     };
-    auto loadAll = [&](pw::PreviewScene& into) {
-        into.loadModel(pw::kHelmetModel, pw::place::kHelmet, look, 2);
-        into.loadModel(pw::kRearWheelModel, pw::place::kRearWheel, look, 2);
-        into.loadModel(pw::kFrontWheelModel, pw::place::kFrontWheel, look, 2);
-        into.loadModel(pw::kDashboardModel, pw::place::kDashboard, look, 2);
-        into.loadModel(body, pw::place::kBody, look, 2);
-    };
     pw::PreviewScene bigScene(gl, dialogs, bigTextures, bigReader);
     bigScene.GLControlSetup(form.preview(), 2);
     std::printf("full_size_body_triangles %zu\n", big.bodyTriangles);
     std::printf("full_size_compile_new_pictures_ms %.3f\n",
                 millisecondsOf([&] { loadAll(bigScene); }));
+    std::vector<double> bigCompiles;
+    for (int i = 0; i < runs; ++i)
+        bigCompiles.push_back(millisecondsOf([&] { loadAll(bigScene); }));
     auto bigPicture = [&] {
         pw::beginPicture(gl);
         pw::drawPreview(bigScene, form);
     };
-    std::vector<double> bigPictures, bigCompiles;
-    for (int i = 0; i < runs; ++i)
-        bigPictures.push_back(millisecondsOf(bigPicture));
-    for (int i = 0; i < runs; ++i)
-        bigCompiles.push_back(millisecondsOf([&] { loadAll(bigScene); }));
+    auto emptyFrame = [&] { pw::beginPicture(gl); };
+    // Frames in turn, so that the machine's load weighs on each alike; the
+    // first of each kind is left out (llvmpipe compiles its shaders then).
+    std::vector<double> emptyFrames, pictures, bigPictures;
+    std::vector<double> emptyDrawn, picturesDrawn, bigPicturesDrawn;
+    for (int i = 0; i <= runs; ++i) {
+        const double e = shown.frameMilliseconds(emptyFrame);
+        const double p = shown.frameMilliseconds(picture);
+        const double b = shown.frameMilliseconds(bigPicture);
+        offscreen.bind();
+        const double eo = millisecondsOf(emptyFrame);
+        const double po = millisecondsOf(picture);
+        const double bo = millisecondsOf(bigPicture);
+        offscreen.release();
+        if (i == 0)
+            continue;
+        emptyFrames.push_back(e);
+        pictures.push_back(p);
+        bigPictures.push_back(b);
+        emptyDrawn.push_back(eo);
+        picturesDrawn.push_back(po);
+        bigPicturesDrawn.push_back(bo);
+    }
     std::printf("full_size_picture_ms %.3f\n", median(bigPictures));
+    std::printf("full_size_picture_offscreen_ms %.3f\n", median(bigPicturesDrawn));
     std::printf("full_size_compile_ms %.3f\n", median(bigCompiles));
 
     std::printf("picture_ms %.3f\n", median(pictures));
+    std::printf("picture_offscreen_ms %.3f\n", median(picturesDrawn));
     std::printf("empty_frame_ms %.3f\n", median(emptyFrames));
+    std::printf("empty_frame_offscreen_ms %.3f\n", median(emptyDrawn));
     std::printf("compile_models_ms %.3f\n", median(compiles));
     std::printf("runs %d\n", runs);
     return 0;
