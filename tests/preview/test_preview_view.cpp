@@ -4,6 +4,7 @@
 #include "demo/demo_game.h"
 #include "editor/form.h"
 #include "main_window.h"
+#include "open_gl.h"
 #include "preview_view.h"
 
 #include "support/demo_fixture.h"
@@ -11,12 +12,18 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
 #include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+#include <GL/glu.h>
+
 #include <cstdlib>
+#include <vector>
 
 using namespace pitwright;
 using namespace pitwright::test;
@@ -151,6 +158,74 @@ TEST_F(PreviewView_, ADragInTheWindowsViewDrawsOncePerTurnAndUndoesAsOneStep) {
     form.undo();
     EXPECT_EQ(form.text("LMDEdit105"), before);
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front();
+}
+
+// Our mipmapped upload must leave the texture as GLU's own would: the same
+// levels, byte for byte, and the same filter and unpacking state after it.
+TEST(MipmappedUpload, GivesTheLevelsGluBuilds) {
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    ASSERT_TRUE(context.create() && context.makeCurrent(&surface));
+    struct Case {
+        int width, height;
+        GLenum format;
+        int alignment;
+    };
+    // Squares, oblongs both ways, one row, rows of 3-byte pixels, a side that
+    // GLU scales (6) and rows that the alignment pads (GLU reads those).
+    for (const Case& c : {Case{16, 16, GL_RGBA, 4}, Case{8, 2, GL_RGB, 1}, Case{2, 8, GL_RGBA, 4},
+                          Case{16, 1, GL_RGB, 1}, Case{6, 4, GL_RGB, 1}, Case{2, 2, GL_RGB, 4}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const int channels = c.format == GL_RGBA ? 4 : 3;
+        const int rowBytes = (c.width * channels + c.alignment - 1) / c.alignment * c.alignment;
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rowBytes * c.height));
+        std::uint32_t seed = 12345;
+        for (auto& b : pixels)
+            b = static_cast<std::uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, c.alignment);
+
+        auto levels = [&](bool ours) {
+            GLuint texture = 0;
+            glGenTextures(1, &texture);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            if (ours)
+                OpenGl().build2DMipmaps(GL_TEXTURE_2D, channels, c.width, c.height, c.format,
+                                        GL_UNSIGNED_BYTE, pixels.data());
+            else
+                gluBuild2DMipmaps(GL_TEXTURE_2D, channels, c.width, c.height, c.format,
+                                  GL_UNSIGNED_BYTE, pixels.data());
+            GLint filter = 0;
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+            EXPECT_EQ(filter, GL_LINEAR);
+            GLint alignment = 0;
+            glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+            EXPECT_EQ(alignment, c.alignment);
+            std::vector<std::vector<std::uint8_t>> out;
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            for (int level = 0;; ++level) {
+                GLint w = 0, h = 0;
+                glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+                glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+                if (w == 0 || h == 0)
+                    break;
+                out.emplace_back(static_cast<std::size_t>(w * h * channels + 2));
+                out.back()[0] = static_cast<std::uint8_t>(w);
+                out.back()[1] = static_cast<std::uint8_t>(h);
+                glGetTexImage(GL_TEXTURE_2D, level, c.format, GL_UNSIGNED_BYTE,
+                              out.back().data() + 2);
+            }
+            glDeleteTextures(1, &texture);
+            return out;
+        };
+        const auto glu = levels(false);
+        EXPECT_GT(glu.size(), 1u);
+        EXPECT_EQ(levels(true), glu);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    context.doneCurrent();
 }
 
 int main(int argc, char** argv) {
