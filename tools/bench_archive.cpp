@@ -97,7 +97,7 @@ long peakKib() {
 int main(int argc, char** argv) {
     if (argc < 3) {
         std::cerr << "usage: bench_archive make PATH MEGABYTES | delete PATH CARSHAPE | add PATH | "
-                     "index PATH [buffered]\n";
+                     "index PATH [kernel]\n";
         return 2;
     }
     const std::string command = argv[1];
@@ -107,11 +107,11 @@ int main(int argc, char** argv) {
 
     BenchDialogs dialogs;
     CarArchive archive;
-    // "buffered" after the arguments: every run of bytes through the
-    // program's own buffer, as where the kernel refuses to copy.
-    if (std::string(argv[argc - 1]) == "buffered") {
+    // "kernel" after the arguments: every run of bytes offered to the
+    // kernel's copy first, as the program can be set to do.
+    if (std::string(argv[argc - 1]) == "kernel") {
         RewriteSeam seam;
-        seam.kernelCopy = false;
+        seam.kernelCopy = true;
         archive.setRewriteSeam(seam);
     }
     const auto start = std::chrono::steady_clock::now();
