@@ -17,6 +17,7 @@
 #include "preview/scene.h"
 
 #include "app/settings_store.h"
+#include "app/stderr_dialogs.h"
 #include "io/ascii_case.h"
 
 #include <GL/gl.h>
@@ -38,24 +39,6 @@ namespace pw = pitwright;
 namespace fs = std::filesystem;
 
 namespace {
-
-class QuietDialogs : public pw::UserDialogs {
-public:
-    void showMessage(const std::string& text, const std::string&) override {
-        std::fprintf(stderr, "message: %s\n", text.c_str());
-    }
-    bool askYesCancel(const std::string&, const std::string&) override { return false; }
-    std::optional<pw::FileChoice> chooseOpenFile(const pw::FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<pw::FileChoice> chooseSaveFile(const pw::FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<std::uint32_t> chooseColour(std::uint32_t, std::uint32_t) override {
-        return std::nullopt;
-    }
-    void setStatus(const std::string&) override {}
-};
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -121,7 +104,7 @@ int main(int argc, char** argv) {
 
     pw::MemorySettingsStore settings;
     settings.writeInstallDir(argv[1]);
-    QuietDialogs dialogs;
+    pw::StderrDialogs dialogs;
     pw::Editor editor(settings, dialogs);
     pw::Form form(editor);
     if (form.importAll() != pw::ImportResult::Done)
