@@ -2,6 +2,8 @@
 
 #include "io/byte_reader.h"
 
+#include <bit>
+
 namespace pitwright {
 
 namespace {
@@ -173,15 +175,27 @@ Gp4Object readObject(Gp4Reader& r, std::size_t index) {
     const auto vertices =
         r.checkCount(headerAt + 4, vertexCount, "vertex count", kVertexBytes + extraBytes);
 
+    // The whole array was checked against the entry above; it is read as one
+    // block, a full-size body's tens of thousands of vertices at a time.
+    const auto stride = static_cast<std::size_t>(kVertexBytes + extraBytes);
+    const auto block = in.bytes(vertices * stride, "vertex data");
     object.vertices.resize(vertices);
+    const std::uint8_t* at = block.data();
+    auto next = [&at] {
+        const float v = std::bit_cast<float>(
+            static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+            static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24);
+        at += 4;
+        return v;
+    };
     for (auto& vertex : object.vertices) {
         for (auto& x : vertex.position)
-            x = in.f32("vertex position");
+            x = next();
         for (auto& x : vertex.normal)
-            x = in.f32("vertex normal");
+            x = next();
         for (auto& x : vertex.texCoord)
-            x = in.f32("texture coordinate");
-        in.skip(static_cast<std::size_t>(extraBytes), "vertex data");
+            x = next();
+        at += stride - kVertexBytes;
     }
     in.skip(8, "data after the vertices");
 
