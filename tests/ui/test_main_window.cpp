@@ -16,6 +16,7 @@
 #include "small_dialogs.h"
 #include "support/fake_dialogs.h"
 #include "support/temp_dir.h"
+#include "window_placement.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -117,6 +118,10 @@ class MainWindowTest : public QObject {
 
 private slots:
     void initTestCase() {
+        // Windows shown here must reach the screen: without a native window
+        // a dialog's own loop would wait for a click that cannot come.
+        QWidget probe;
+        QVERIFY2(showOnScreen(probe), "no native window: the desktop has no usable display");
 #ifdef Q_OS_WIN
         // The settings of these runs start from none.
         programSettings()->clear();
