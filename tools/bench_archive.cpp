@@ -2,7 +2,7 @@
 // size and times one rewrite, printing the wall time and the peak resident
 // memory of this process. scripts/bench drives it and compares with cp;
 // scripts/crashtest kills its rewrites and indexes the archive afterwards.
-#include "app/user_dialogs.h"
+#include "app/stderr_dialogs.h"
 #include "io/byte_reader.h"
 #include "model/defaults.h"
 #include "wad/car_archive.h"
@@ -18,18 +18,6 @@
 using namespace pitwright;
 
 namespace {
-
-class BenchDialogs : public UserDialogs {
-public:
-    void showMessage(const std::string& text, const std::string&) override {
-        std::cerr << text << "\n";
-    }
-    bool askYesCancel(const std::string&, const std::string&) override { return true; }
-    std::optional<FileChoice> chooseOpenFile(const FileDialogRequest&) override { return {}; }
-    std::optional<FileChoice> chooseSaveFile(const FileDialogRequest&) override { return {}; }
-    std::optional<std::uint32_t> chooseColour(std::uint32_t, std::uint32_t) override { return {}; }
-    void setStatus(const std::string&) override {}
-};
 
 constexpr int kBenchCarshapes = 32;
 constexpr int kEntriesPerCarshape = 8;
@@ -97,7 +85,7 @@ long peakKib() {
 int main(int argc, char** argv) {
     if (argc < 3) {
         std::cerr << "usage: bench_archive make PATH MEGABYTES | delete PATH CARSHAPE | add PATH | "
-                     "index PATH [buffered]\n";
+                     "index PATH [kernel]\n";
         return 2;
     }
     const std::string command = argv[1];
@@ -105,13 +93,14 @@ int main(int argc, char** argv) {
     if (command == "make")
         return makeArchive(path, argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 256);
 
-    BenchDialogs dialogs;
+    StderrDialogs dialogs;
+    dialogs.answerYes = true;
     CarArchive archive;
-    // "buffered" after the arguments: every run of bytes through the
-    // program's own buffer, as where the kernel refuses to copy.
-    if (std::string(argv[argc - 1]) == "buffered") {
+    // "kernel" after the arguments: every run of bytes offered to the
+    // kernel's copy first, as the program can be set to do.
+    if (std::string(argv[argc - 1]) == "kernel") {
         RewriteSeam seam;
-        seam.kernelCopy = false;
+        seam.kernelCopy = true;
         archive.setRewriteSeam(seam);
     }
     const auto start = std::chrono::steady_clock::now();

@@ -4,6 +4,7 @@
 // carshape without its cockpit texture, a picture swap), each the median of 15 runs. Prints
 // figures; asserts nothing.
 // Usage: bench_review prepare|import|list GAME_DIR
+#include "app/stderr_dialogs.h"
 #include "editor/change_review.h"
 #include "editor/page_commands.h"
 #include "game/import_apply.h"
@@ -21,16 +22,6 @@
 using namespace pitwright;
 
 namespace {
-
-class BenchDialogs : public UserDialogs {
-public:
-    void showMessage(const std::string&, const std::string&) override {}
-    bool askYesCancel(const std::string&, const std::string&) override { return true; }
-    std::optional<FileChoice> chooseOpenFile(const FileDialogRequest&) override { return {}; }
-    std::optional<FileChoice> chooseSaveFile(const FileDialogRequest&) override { return {}; }
-    std::optional<std::uint32_t> chooseColour(std::uint32_t, std::uint32_t) override { return {}; }
-    void setStatus(const std::string&) override {}
-};
 
 long peakKib() {
     rusage usage{};
@@ -77,7 +68,8 @@ int main(int argc, char** argv) {
         constexpr int kRuns = 15;
         MemorySettingsStore settings;
         settings.writeInstallDir(game.string());
-        BenchDialogs dialogs;
+        StderrDialogs dialogs;
+        dialogs.answerYes = true;
         Editor editor(settings, dialogs);
         // Both as a person runs them: Import All fills the window's fields,
         // the list collects them.

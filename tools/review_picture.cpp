@@ -6,6 +6,7 @@
 #include "review_changes_dialog.h"
 
 #include "app/settings_store.h"
+#include "app/stderr_dialogs.h"
 #include "editor/page_commands.h"
 
 #include <QAction>
@@ -16,21 +17,7 @@
 
 using namespace pitwright;
 
-namespace {
-
-class QuietDialogs : public UserDialogs {
-public:
-    void showMessage(const std::string& text, const std::string&) override {
-        std::fprintf(stderr, "message: %s\n", text.c_str());
-    }
-    bool askYesCancel(const std::string&, const std::string&) override { return false; }
-    std::optional<FileChoice> chooseOpenFile(const FileDialogRequest&) override { return {}; }
-    std::optional<FileChoice> chooseSaveFile(const FileDialogRequest&) override { return {}; }
-    std::optional<std::uint32_t> chooseColour(std::uint32_t, std::uint32_t) override { return {}; }
-    void setStatus(const std::string&) override {}
-};
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -40,7 +27,7 @@ int main(int argc, char** argv) {
     }
     MemorySettingsStore settings;
     settings.writeInstallDir(argv[1]);
-    QuietDialogs dialogs;
+    StderrDialogs dialogs;
     Editor editor(settings, dialogs);
     Form form(editor);
     MainWindow window(form, dialogs);

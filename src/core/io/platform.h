@@ -31,6 +31,10 @@ bool seekTo(std::FILE* f, std::uint64_t pos);
 long long tellPosition(std::FILE* f);
 // Flushes the C library's buffer and the system's to the disk.
 bool flushToDisk(std::FILE* f);
+// Asks the system to start writing bytes [offset, offset + length) of f to
+// the disk now, without waiting, so that a long write and its final sync
+// overlap; a hint only, where the system has no such call nothing happens.
+void startWriteBack(std::FILE* f, std::uint64_t offset, std::uint64_t length);
 // Fills out from in, starting at both files' beginnings: by the file
 // system's own means where it has them, else in blocks.
 bool copyContents(std::FILE* in, std::FILE* out);

@@ -49,6 +49,21 @@ bool flushToDisk(std::FILE* f) {
     return std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
 }
 
+void startWriteBack(std::FILE* f, std::uint64_t offset, std::uint64_t length) {
+#ifdef __linux__
+    constexpr std::uint64_t kMax = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
+    if (offset > kMax || length > kMax - offset || std::fflush(f) != 0)
+        return;
+    // Errors surface at the final sync, which every caller makes.
+    ::sync_file_range(::fileno(f), static_cast<off_t>(offset), static_cast<off_t>(length),
+                      SYNC_FILE_RANGE_WRITE);
+#else
+    (void)f;
+    (void)offset;
+    (void)length;
+#endif
+}
+
 bool copyContents(std::FILE* in, std::FILE* out) {
 #ifdef __linux__
     // A shared-block clone, else the kernel's copy, else the plain way below.

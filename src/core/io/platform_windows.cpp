@@ -114,6 +114,10 @@ bool flushToDisk(std::FILE* f) {
     return true;
 }
 
+void startWriteBack(std::FILE*, std::uint64_t, std::uint64_t) {
+    // Windows writes behind on its own; FlushFileBuffers at the end is the sync.
+}
+
 bool copyContents(std::FILE* in, std::FILE* out) {
     std::vector<char> buffer(std::size_t{1} << 20);
     while (true) {

@@ -28,14 +28,42 @@ Bytes directoryBytes(const std::vector<PlannedEntry>& plan) {
     return out;
 }
 
+// Starts the disk writing the copied bytes while the copy goes on, a window
+// at a time, so that the sync at the end has little left to wait for.
+class WriteBehind {
+public:
+    explicit WriteBehind(std::FILE* to) : to_(to) {}
+    void copied(std::uint64_t start, std::uint64_t end) {
+        if (start != upTo_) {
+            kick();
+            from_ = start;
+        }
+        upTo_ = end;
+        if (upTo_ - from_ >= kWindow)
+            kick();
+    }
+
+private:
+    static constexpr std::uint64_t kWindow = std::uint64_t{8} << 20;
+    void kick() {
+        if (upTo_ > from_)
+            platform::startWriteBack(to_, from_, upTo_ - from_);
+        from_ = upTo_;
+    }
+    std::FILE* to_;
+    std::uint64_t from_ = 0;
+    std::uint64_t upTo_ = 0;
+};
+
 // Copies every entry's data from the old archive into the new one, in chunks
-// of the seam's size: inside the kernel where it takes the copy, else through
-// one buffer.
+// of the seam's size, through one buffer (or inside the kernel where the seam
+// asks for that and the kernel takes the copy).
 void copyEntries(std::FILE* from, std::FILE* to, const std::vector<PlannedEntry>& plan,
                  const std::string& file, const RewriteSeam& seam) {
     const std::size_t chunk = std::max<std::size_t>(seam.chunkSize, 1);
     Bytes buffer; // only once the kernel refuses
     bool inKernel = seam.kernelCopy;
+    WriteBehind behind(to);
     std::uint64_t written = 0;
     for (const PlannedEntry& e : plan) {
         bool positioned = false; // the streams stand where the buffered copy goes on
@@ -68,6 +96,7 @@ void copyEntries(std::FILE* from, std::FILE* to, const std::vector<PlannedEntry>
                     throw FileError(file, "write failed: " + systemReason());
                 copied = n;
             }
+            behind.copied(e.offset + done, e.offset + done + copied);
             done += copied;
             written += copied;
         }

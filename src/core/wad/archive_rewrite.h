@@ -23,8 +23,12 @@ struct PlannedEntry {
 struct RewriteSeam {
     std::size_t chunkSize = std::size_t{1} << 20;
     std::function<void(std::uint64_t written)> beforeChunk;
-    // Off: every chunk goes through the buffer, as where the kernel refuses.
-    bool kernelCopy = true;
+    // On: each chunk is first offered to the kernel's copy (copy_file_range),
+    // the buffer serving where it is refused. Off by default: on ext4 the
+    // kernel's copy of cached data measured slower than the buffer (see
+    // scripts/bench), and entries rarely sit on the block boundaries a
+    // file system needs to share blocks instead of copying them.
+    bool kernelCopy = false;
 };
 
 // Throws FileError, writing nothing, unless every planned entry lies after the
