@@ -8,6 +8,7 @@
 #include "preview_view.h"
 #include "qt_settings_store.h"
 #include "qt_user_dialogs.h"
+#include "window_placement.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -235,6 +236,10 @@ int main(int argc, char** argv) {
             QApplication::exit(saved ? 0 : 1);
         });
     }
-    window.show();
+    if (!showOnScreen(window)) {
+        std::fprintf(stderr, "pitwright: the window could not be made: the desktop has no usable "
+                             "display\n");
+        return 1;
+    }
     return QApplication::exec();
 }

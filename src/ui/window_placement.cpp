@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -19,6 +20,12 @@ void centreOnScreen(QWidget& window) {
     const int x = std::max(area.left(), area.left() + (area.width() - size.width()) / 2);
     const int y = std::max(area.top(), area.top() + (area.height() - size.height()) / 2);
     window.move(x, y);
+}
+
+bool showOnScreen(QWidget& window) {
+    window.show();
+    const QWindow* handle = window.windowHandle();
+    return handle && handle->handle();
 }
 
 } // namespace pitwright

@@ -16,6 +16,7 @@
 #include "small_dialogs.h"
 #include "support/fake_dialogs.h"
 #include "support/temp_dir.h"
+#include "window_placement.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -117,6 +118,10 @@ class MainWindowTest : public QObject {
 
 private slots:
     void initTestCase() {
+        // Windows shown here must reach the screen: without a native window
+        // a dialog's own loop would wait for a click that cannot come.
+        QWidget probe;
+        QVERIFY2(showOnScreen(probe), "no native window: the desktop has no usable display");
 #ifdef Q_OS_WIN
         // The settings of these runs start from none.
         programSettings()->clear();
@@ -604,21 +609,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&s.window));
         QCOMPARE(s.window.size(), QSize(780, 560));
         auto* pages = s.find<QTabWidget>("Onglets");
-#ifdef Q_OS_WIN
-        // Windows' own style draws wider frames: the page control takes up
-        // to 4 pixels more and the preview that much less (a known
-        // shortfall). The pages still fit without scrolling, checked below.
-        const QSize preview = s.find<QWidget>("PanelGL")->size();
-        QVERIFY2(pages->width() >= 340 && pages->width() <= 344 && preview.width() >= 422 &&
-                     preview.height() >= 315,
-                 qPrintable(QStringLiteral("pages %1, preview %2x%3")
-                                .arg(pages->width())
-                                .arg(preview.width())
-                                .arg(preview.height())));
-#else
+        // The same under Windows' own style as on Linux.
         QCOMPARE(pages->width(), 340);
         QCOMPARE(s.find<QWidget>("PanelGL")->size(), QSize(426, 319));
-#endif
 
         QTabBar* tabs = pages->tabBar();
         for (int i = 0; i < tabs->count(); ++i)

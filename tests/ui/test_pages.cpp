@@ -4,6 +4,7 @@
 #include "main_window.h"
 #include "page_operations.h"
 #include "save_selection_dialog.h"
+#include "window_placement.h"
 
 #include "app/text.h"
 #include "demo/demo_game.h"
@@ -141,6 +142,12 @@ private:
     fs::path folder(const char* name) { return m_tmp->path() / name; }
 
 private slots:
+    void initTestCase() {
+        // Windows shown here must reach the screen: without a native window
+        // a dialog's own loop would wait for a click that cannot come.
+        QWidget probe;
+        QVERIFY2(showOnScreen(probe), "no native window: the desktop has no usable display");
+    }
     void init() { m_tmp = std::make_unique<test::TempDir>(); }
     void cleanup() { m_tmp.reset(); }
 };
