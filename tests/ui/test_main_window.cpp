@@ -133,6 +133,15 @@ private slots:
 #endif
     }
 
+    // What the runs stored goes with them, so later programs start from no
+    // settings again (on Linux the folder is the test's own).
+    void cleanupTestCase() {
+#ifdef Q_OS_WIN
+        programSettings()->clear();
+        QSettings(kRecordKey, QSettings::Registry32Format).clear();
+#endif
+    }
+
     void startsOnTheGameWithEveryFieldNamedForPeople() {
         test::TempDir tmp;
         demo::makeDemoGame(tmp / "game", 102);
