@@ -163,7 +163,7 @@ MainWindow::MainWindow(Form& form, UserDialogs& dialogs, QWidget* parent)
     // Windows of their own: they take the window's font only when told.
     m_credits->setFont(small);
     m_missing->setFont(small);
-    m_review = new ReviewChangesDialog(form.editor().settings, this);
+    m_review = new ReviewChangesDialog(form, this);
     m_review->setFont(small);
     m_review->onShowField = [this](const std::string& name) { guard([&] { showField(name); }); };
 
@@ -235,7 +235,8 @@ void MainWindow::buildMenu() {
     edit->addSeparator();
     QAction* review = edit->addAction(QStringLiteral("Review Changes..."));
     review->setObjectName(QStringLiteral("ReviewChanges1"));
-    connect(review, &QAction::triggered, this, [this] { guard([&] { reviewChanges(); }); });
+    connect(review, &QAction::triggered, this,
+            [this] { guard([&] { m_review->openList(m_dialogs); }); });
     edit->addSeparator();
     QAction* all = add(edit, "DefaultAll1", "Default All (but images)", MenuIcon::DefaultAll);
     connect(all, &QAction::triggered, this, [this] { guard([&] { m_form.defaultAll(); }); });
@@ -281,23 +282,8 @@ void MainWindow::stateChanged() {
     showHighlights();
     applyGeometry();
     setWindowModified(m_form.hasUnappliedEdits());
-    if (m_review && m_review->isVisible() && !m_review->isModal() && !m_reviewPending) {
-        m_reviewPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_reviewPending = false;
-            refreshReview();
-        });
-    }
-}
-
-void MainWindow::refreshReview() {
-    if (!m_review->isVisible() || m_review->isModal())
-        return;
-    try {
-        m_review->showChanges(pitwright::reviewChanges(m_form), false);
-    } catch (const std::exception& e) {
-        m_review->showProblem(e.what());
-    }
+    if (m_review)
+        m_review->followEdits();
 }
 
 void MainWindow::redrawWanted() {
@@ -374,39 +360,8 @@ bool MainWindow::importAll(bool askFirst) {
 }
 
 void MainWindow::applyAll() {
-    if (reviewBeforeApplyOn(m_form.editor().settings)) {
-        ChangeList list;
-        try {
-            list = pitwright::reviewChanges(m_form);
-        } catch (const std::exception&) {
-            // A text that does not convert or a file that cannot be read:
-            // Apply All's own checks report it.
-        }
-        // With nothing to write, Apply All says so itself.
-        if (list.rows.size() > list.changedOutside().size()) {
-            m_review->hide();
-            m_review->showChanges(list, true);
-            if (m_review->exec() != QDialog::Accepted)
-                return;
-        }
-    }
-    m_form.applyAll();
-}
-
-void MainWindow::reviewChanges() {
-    ChangeList list;
-    try {
-        list = pitwright::reviewChanges(m_form);
-    } catch (const std::exception& e) {
-        // A text that does not convert, or what Apply All would refuse.
-        m_dialogs.showMessage(e.what(), "");
-        return;
-    }
-    m_review->showChanges(list, false);
-    m_review->setModal(false); // Apply All's question left it modal
-    m_review->show();
-    m_review->raise();
-    m_review->activateWindow();
+    if (m_review->confirmApply())
+        m_form.applyAll();
 }
 
 void MainWindow::showField(const std::string& name) {

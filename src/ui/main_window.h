@@ -47,8 +47,6 @@ public:
     // With ReviewBeforeApply on, the list of changes is shown first and Apply
     // All runs only when the user confirms it.
     void applyAll();
-    // Edit > "Review Changes...": the list, without writing.
-    void reviewChanges();
     // Shows a field on its page, as a click on it would.
     void showField(const std::string& name);
     void changeGamePath();
@@ -75,8 +73,6 @@ private:
     void guard(const std::function<void()>& action);
     void buildMenu();
     void showHighlights();
-    // The open review list follows the edits, once an event-loop turn.
-    void refreshReview();
     void applyGeometry();
     void fitTabs();
 
@@ -98,7 +94,6 @@ private:
     ReviewChangesDialog* m_review = nullptr;
     int m_pageWidth = 340;
     bool m_redrawPending = false;
-    bool m_reviewPending = false;
     bool m_abandoned = false;
 };
 

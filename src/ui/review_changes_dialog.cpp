@@ -2,11 +2,15 @@
 
 #include "text_boundary.h"
 
+#include "app/user_dialogs.h"
+#include "editor/form.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -32,8 +36,8 @@ QPushButton* dialogButton(const char* name, const QString& caption, const QStrin
 
 } // namespace
 
-ReviewChangesDialog::ReviewChangesDialog(SettingsStore& settings, QWidget* parent)
-    : QDialog(parent), m_settings(settings) {
+ReviewChangesDialog::ReviewChangesDialog(Form& form, QWidget* parent)
+    : QDialog(parent), m_form(form), m_settings(form.editor().settings) {
     setObjectName(QStringLiteral("ReviewChangesDialog"));
     setWindowTitle(QStringLiteral("Review Changes"));
     setAccessibleName(windowTitle());
@@ -140,6 +144,60 @@ void ReviewChangesDialog::showChanges(const ChangeList& changes, bool beforeAppl
 void ReviewChangesDialog::showProblem(const std::string& message) {
     m_list->clear();
     m_summary->setText(messageToQt(message));
+}
+
+void ReviewChangesDialog::openList(UserDialogs& dialogs) {
+    ChangeList changes;
+    try {
+        changes = reviewChanges(m_form);
+    } catch (const std::exception& e) {
+        dialogs.showMessage(e.what(), "");
+        return;
+    }
+    showChanges(changes, false);
+    setModal(false); // Apply All's question left it modal
+    show();
+    raise();
+    activateWindow();
+}
+
+bool ReviewChangesDialog::confirmApply() {
+    if (!reviewBeforeApplyOn(m_settings))
+        return true;
+    ChangeList changes;
+    try {
+        changes = reviewChanges(m_form);
+    } catch (const std::exception&) {
+        // A text that does not convert or a file that cannot be read:
+        // Apply All's own checks report it.
+        return true;
+    }
+    // With nothing to write, Apply All says so itself.
+    if (changes.rows.size() <= changes.changedOutside().size())
+        return true;
+    hide();
+    showChanges(changes, true);
+    return exec() == QDialog::Accepted;
+}
+
+void ReviewChangesDialog::followEdits() {
+    if (!isVisible() || isModal() || m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshPending = false;
+        refresh();
+    });
+}
+
+void ReviewChangesDialog::refresh() {
+    if (!isVisible() || isModal())
+        return;
+    try {
+        showChanges(reviewChanges(m_form), false);
+    } catch (const std::exception& e) {
+        showProblem(e.what());
+    }
 }
 
 } // namespace pitwright

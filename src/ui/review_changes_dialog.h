@@ -1,6 +1,7 @@
 // Edit > "Review Changes...": the list of what Apply All would write, one row
-// per value grouped by file (label, before, after). Before Apply All it asks
-// with "Apply All" and "Cancel"; a box turns that question off.
+// per value grouped by file (label, before, after), made from the form's edits
+// and following them while it is open. Before Apply All it asks with "Apply
+// All" and "Cancel"; a box turns that question off.
 #pragma once
 
 #include "app/settings_store.h"
@@ -12,15 +13,29 @@
 #include <string>
 
 class QCheckBox;
+class QShowEvent;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
 
 namespace pitwright {
 
+class Form;
+class UserDialogs;
+
 class ReviewChangesDialog : public QDialog {
 public:
-    ReviewChangesDialog(SettingsStore& settings, QWidget* parent = nullptr);
+    ReviewChangesDialog(Form& form, QWidget* parent = nullptr);
+
+    // The list on its own, writing nothing; what keeps it from being made
+    // (a text that does not convert, a file Apply All would refuse) is said.
+    void openList(UserDialogs& dialogs);
+    // Before Apply All: with ReviewBeforeApply on and something to write, the
+    // list with "Apply All" and "Cancel". False when the user cancels.
+    bool confirmApply();
+    // An open list is made again after the form changes, once an event-loop
+    // turn however many changes come in it.
+    void followEdits();
 
     // Fills the list; beforeApply shows "Apply All" and "Cancel", else "Close".
     void showChanges(const ChangeList& list, bool beforeApply);
@@ -33,7 +48,11 @@ public:
     QTreeWidget* list() const { return m_list; }
 
 private:
+    void refresh();
+
+    Form& m_form;
     SettingsStore& m_settings;
+    bool m_refreshPending = false;
     QLabel* m_summary;
     QTreeWidget* m_list;
     QCheckBox* m_reviewBox;
