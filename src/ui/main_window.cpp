@@ -23,7 +23,6 @@
 #include "model/team_set.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QProxyStyle>
@@ -54,12 +53,6 @@ public:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 };
-
-// The camera-row highlight's order of the 14 row captions, by their panel numbers.
-constexpr std::array<int, 14> kRowCaptionPanels = {32, 24, 15, 16, 17, 18, 19,
-                                                   20, 21, 22, 23, 25, 14, 67};
-// The four caption sets of a team: Teams, Positions, Images, Carshapes pages.
-constexpr std::array<int, 4> kTeamCaptionBases = {46, 150, 115, 72};
 
 } // namespace
 
@@ -269,8 +262,6 @@ void MainWindow::fieldChanged(const std::string& name) {
 
 void MainWindow::stateChanged() {
     showStatus(m_form.status());
-    for (FieldPage* page : m_pageList)
-        page->showState();
     auto step = [](const char* verb, const std::string& what) {
         return what.empty() ? QString::fromLatin1(verb)
                             : QString::fromLatin1(verb) + ' ' + messageToQt(what);
@@ -302,20 +293,9 @@ void MainWindow::missingTexturesWanted() {
 }
 
 void MainWindow::showHighlights() {
-    const Highlights& h = m_form.highlights();
-    auto colour = [](QWidget* w, bool current) {
-        if (!w)
-            return;
-        QPalette p = QApplication::palette(w);
-        p.setColor(QPalette::Window, current ? p.color(QPalette::Button) : p.color(QPalette::Mid));
-        w->setPalette(p);
-    };
-    for (std::size_t i = 0; i < kRowCaptionPanels.size(); ++i)
-        colour(m_fields->widget(num("Panel", kRowCaptionPanels[i])), h.cameraRows[i]);
-    for (int t = 0; t < kTeamCount; ++t)
-        for (int base : kTeamCaptionBases)
-            colour(m_fields->widget(num("Panel", base + t)), h.teams[t]);
-    m_commandPanel->showQuickCamera(h.quickCamera);
+    for (FieldPage* page : m_pageList)
+        page->showState();
+    m_commandPanel->showQuickCamera(m_form.highlights().quickCamera);
 }
 
 void MainWindow::applyGeometry() {

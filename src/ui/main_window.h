@@ -72,6 +72,7 @@ protected:
 private:
     void guard(const std::function<void()>& action);
     void buildMenu();
+    // The pages' captions and button texts, and the quick-camera buttons.
     void showHighlights();
     void applyGeometry();
     void fitTabs();

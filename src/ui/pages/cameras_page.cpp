@@ -1,11 +1,21 @@
 #include "pages/cameras_page.h"
 
 #include <QGridLayout>
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <array>
 
 namespace pitwright {
+
+namespace {
+
+// The camera-row highlight's order of the 14 row captions, by their panel numbers.
+constexpr std::array<int, 14> kRowCaptionPanels = {32, 24, 15, 16, 17, 18, 19,
+                                                   20, 21, 22, 23, 25, 14, 67};
+
+} // namespace
 
 CamerasPage::CamerasPage(const PageContext& context) : FieldPage(context, "PageCameras") {
     QGridLayout* g = grid();
@@ -51,7 +61,11 @@ CamerasPage::CamerasPage(const PageContext& context) : FieldPage(context, "PageC
 }
 
 void CamerasPage::showState() {
+    FieldPage::showState();
     m_switch->setText(QString::fromStdString(m_form.switchCaption()));
+    const Highlights& h = m_form.highlights();
+    for (std::size_t i = 0; i < kRowCaptionPanels.size(); ++i)
+        highlightCaption(kRowCaptionPanels[i], h.cameraRows[i]);
 }
 
 } // namespace pitwright

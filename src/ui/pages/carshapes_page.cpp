@@ -9,6 +9,7 @@
 namespace pitwright {
 
 CarshapesPage::CarshapesPage(const PageContext& context) : FieldPage(context, "PageCarshapes") {
+    setTeamCaptions(72);
     auto* ops = new QVBoxLayout;
     // "between"/"and" or "from"/"to", as the operation chosen says.
     CaptionLabel* label1 = m_fields->caption("Label1");

@@ -99,6 +99,7 @@ DriversPage::DriversPage(const PageContext& context) : FieldPage(context, "PageD
 }
 
 void DriversPage::showState() {
+    FieldPage::showState();
     m_perfsButton->setText(QString::fromStdString(m_form.perfsButtonCaption()));
 }
 

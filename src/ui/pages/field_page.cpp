@@ -1,5 +1,6 @@
 #include "pages/field_page.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,6 +30,23 @@ QPushButton* FieldPage::defaultButton(const char* name, const char* caption,
     const std::string n = name;
     connect(b, &QPushButton::clicked, this, [this, n] { guard([&] { m_form.defaultButton(n); }); });
     return b;
+}
+
+void FieldPage::showState() {
+    if (m_teamCaptions < 0)
+        return;
+    const Highlights& h = m_form.highlights();
+    for (int t = 0; t < kTeamCount; ++t)
+        highlightCaption(m_teamCaptions + t, h.teams[static_cast<std::size_t>(t)]);
+}
+
+void FieldPage::highlightCaption(int panel, bool current) const {
+    QWidget* w = m_fields->widget(num("Panel", panel));
+    if (!w)
+        return;
+    QPalette p = QApplication::palette(w);
+    p.setColor(QPalette::Window, current ? p.color(QPalette::Button) : p.color(QPalette::Mid));
+    w->setPalette(p);
 }
 
 std::string num(const char* prefix, int n) {

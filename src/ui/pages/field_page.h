@@ -36,8 +36,9 @@ class FieldPage : public QScrollArea {
 public:
     FieldPage(const PageContext& context, const char* objectName);
 
-    // Shows what the form's state says beyond the fields: button captions.
-    virtual void showState() {}
+    // Shows what the form's state says beyond the fields: button captions,
+    // and the previewed team's captions highlighted.
+    virtual void showState();
     // The part whose width the page control must give room to.
     virtual QWidget* measuredPart() const { return widget(); }
 
@@ -46,6 +47,10 @@ protected:
     // A default button: runs the form's default of that name.
     QPushButton* defaultButton(const char* name, const char* caption, const char* accessibleName);
     void guard(const std::function<void()>& action) const { m_guard(action); }
+    // The page's team captions are the panels from firstPanel on, one a team.
+    void setTeamCaptions(int firstPanel) { m_teamCaptions = firstPanel; }
+    // A caption panel in the button colour when current, else the mid colour.
+    void highlightCaption(int panel, bool current) const;
 
     Form& m_form;
     FieldWidgets* m_fields;
@@ -53,6 +58,7 @@ protected:
 
 private:
     std::function<void(const std::function<void()>&)> m_guard;
+    int m_teamCaptions = -1; // none
 };
 
 // Layout pieces of the pages.

@@ -9,6 +9,7 @@
 namespace pitwright {
 
 ImagesPage::ImagesPage(const PageContext& context) : FieldPage(context, "PageImages") {
+    setTeamCaptions(115);
     auto* captions = new QVBoxLayout;
     captions->setSpacing(2);
     for (int t = 0; t < kTeamCount; ++t)

@@ -10,6 +10,7 @@
 namespace pitwright {
 
 PositionsPage::PositionsPage(const PageContext& context) : FieldPage(context, "PagePositions") {
+    setTeamCaptions(150);
     const char* xyz[] = {"X", "Y", "Z"};
     QGridLayout* cockpit = grid();
     for (int c = 0; c < 3; ++c)

@@ -8,6 +8,7 @@
 namespace pitwright {
 
 TeamsPage::TeamsPage(const PageContext& context) : FieldPage(context, "PageTeams") {
+    setTeamCaptions(46);
     QGridLayout* colours = grid();
     colours->addWidget(header(QStringLiteral("Arm Colors")), 0, 1, 1, 2);
     colours->addWidget(header(QStringLiteral("Rim Colors")), 0, 3, 1, 2);
