@@ -2,7 +2,6 @@
 # of Windows itself: the imports of each .exe and plugin, read with
 # objdump -p, then the imports of those DLLs in turn.
 # Set by the caller: PITWRIGHT_OBJDUMP, PITWRIGHT_DLL_DIRS, PITWRIGHT_INSTALL_DIR.
-cmake_policy(SET CMP0057 NEW)
 file(GLOB_RECURSE _pending ${PITWRIGHT_INSTALL_DIR}/*.exe ${PITWRIGHT_INSTALL_DIR}/*.dll)
 set(_done)
 while(_pending)
@@ -16,7 +15,10 @@ while(_pending)
     foreach(_import IN LISTS _imports)
         string(REGEX REPLACE "DLL Name: " "" _name "${_import}")
         string(TOLOWER "${_name}" _key)
-        if(_key IN_LIST _done)
+        # list(FIND), not IN_LIST: a policy set in an install script would
+        # leak into the script that includes it.
+        list(FIND _done "${_key}" _seen)
+        if(NOT _seen EQUAL -1)
             continue()
         endif()
         list(APPEND _done ${_key})
