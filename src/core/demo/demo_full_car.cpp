@@ -18,10 +18,6 @@ namespace {
 constexpr int kBodyGroups = 16;
 constexpr int kTextureSize = 512;
 
-struct Station {
-    float z, w, bottom, top;
-};
-
 // The body's outline from nose to gearbox, as the demo car has it.
 constexpr std::array<Station, 11> kOutline = {{{2.25f, 0.05f, -0.38f, -0.30f},
                                                {1.9f, 0.10f, -0.42f, -0.22f},
@@ -143,26 +139,11 @@ Gp4Model cockpit() {
     m.name = "car_cockpit";
     m.materialNames = {"CockpitTub", "CockpitMirror"};
     m.textureNames = {"cockpit_tub.tga", "cockpit_mirror.tga"};
-    std::vector<std::vector<Vec3>> tub;
-    for (int i = 0; i <= 24; ++i) {
-        const Station s = outlineAt(-0.6f + 2.4f * static_cast<float>(i) / 24);
-        std::vector<Vec3> section;
-        for (int k = 0; k <= 32; ++k) {
-            const double a = -std::numbers::pi * k / 32; // right side, bottom, left side
-            section.push_back({s.w * static_cast<float>(std::cos(a)),
-                               s.top + (s.top - s.bottom) * static_cast<float>(std::sin(a)), s.z});
-        }
-        tub.push_back(std::move(section));
-    }
-    MeshBuilder c(0);
-    c.beginGroup(0, 0);
-    c.loft(tub, false, false, false);
-    c.beginGroup(1, 1);
-    for (float side : {-1.0f, 1.0f}) {
-        c.box({side * 0.42f - 0.05f, 0.10f, 0.35f}, {side * 0.42f + 0.05f, 0.16f, 0.40f});
-        c.box({side * 0.34f - 0.04f, 0.06f, 0.36f}, {side * 0.34f + 0.04f, 0.08f, 0.38f});
-    }
-    m.objects = {c.finish()};
+    // The demo cockpit's shape, through the body's own outline in fine steps.
+    std::vector<Station> stations;
+    for (int i = 0; i <= 24; ++i)
+        stations.push_back(outlineAt(-0.6f + 2.4f * static_cast<float>(i) / 24));
+    m.objects = {cockpitObject(stations, 32)};
     return m;
 }
 

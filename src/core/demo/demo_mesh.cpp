@@ -158,4 +158,26 @@ std::vector<Vec3> roundedSection(float z, float w, float bottom, float top, int 
     return section;
 }
 
+Gp4Object cockpitObject(const std::vector<Station>& stations, int points) {
+    std::vector<std::vector<Vec3>> tub;
+    for (const Station& s : stations) {
+        std::vector<Vec3> section;
+        for (int i = 0; i <= points; ++i) {
+            const double a = -std::numbers::pi * i / points; // right side, bottom, left side
+            section.push_back({s.w * static_cast<float>(std::cos(a)),
+                               s.top + (s.top - s.bottom) * static_cast<float>(std::sin(a)), s.z});
+        }
+        tub.push_back(std::move(section));
+    }
+    MeshBuilder c(0);
+    c.beginGroup(0, 0);
+    c.loft(tub, false, false, false);
+    c.beginGroup(1, 1);
+    for (float side : {-1.0f, 1.0f}) {
+        c.box({side * 0.42f - 0.05f, 0.10f, 0.35f}, {side * 0.42f + 0.05f, 0.16f, 0.40f});
+        c.box({side * 0.34f - 0.04f, 0.06f, 0.36f}, {side * 0.34f + 0.04f, 0.08f, 0.38f});
+    }
+    return c.finish();
+}
+
 } // namespace pitwright::demo

@@ -44,6 +44,17 @@ private:
     Gp4Object m_object;
 };
 
+// A cross-section along the car: its position z, half width w and the
+// heights of its bottom and top.
+struct Station {
+    float z, w, bottom, top;
+};
+
+// The cockpit: a tub lofted through sections of `points` + 1 points down
+// one side, under and up the other, at the stations (group 0), and the two
+// mirrors (group 1).
+Gp4Object cockpitObject(const std::vector<Station>& stations, int points);
+
 // A rounded section of half width w between heights bottom and top at
 // longitudinal position z.
 std::vector<Vec3> roundedSection(float z, float w, float bottom, float top, int points);

@@ -22,10 +22,6 @@ struct DemoModel {
     Gp4Model model;
 };
 
-struct Station {
-    float z, w, bottom, top;
-};
-
 std::vector<std::vector<Vec3>> sections(const std::vector<Station>& stations, float x, int points) {
     std::vector<std::vector<Vec3>> out;
     for (const auto& s : stations) {
@@ -168,28 +164,12 @@ Gp4Model cockpitModel() {
     m.version = 5;
     m.name = "car_cockpit";
     addNames(m, {{"CockpitTub", "cockpit_tub.tga"}, {"CockpitMirror", "cockpit_mirror.tga"}});
-    std::vector<std::vector<Vec3>> tub;
-    for (const Station& s :
-         {Station{-0.6f, 0.30f, -0.50f, 0.10f}, Station{0.0f, 0.29f, -0.50f, 0.08f},
-          Station{0.6f, 0.26f, -0.49f, 0.04f}, Station{1.2f, 0.20f, -0.46f, -0.06f},
-          Station{1.8f, 0.12f, -0.42f, -0.18f}}) {
-        std::vector<Vec3> section;
-        for (int i = 0; i <= 8; ++i) {
-            const double a = -std::numbers::pi * i / 8; // right side, bottom, left side
-            section.push_back({s.w * static_cast<float>(std::cos(a)),
-                               s.top + (s.top - s.bottom) * static_cast<float>(std::sin(a)), s.z});
-        }
-        tub.push_back(std::move(section));
-    }
-    MeshBuilder c(0);
-    c.beginGroup(0, 0);
-    c.loft(tub, false, false, false);
-    c.beginGroup(1, 1);
-    for (float side : {-1.0f, 1.0f}) {
-        c.box({side * 0.42f - 0.05f, 0.10f, 0.35f}, {side * 0.42f + 0.05f, 0.16f, 0.40f});
-        c.box({side * 0.34f - 0.04f, 0.06f, 0.36f}, {side * 0.34f + 0.04f, 0.08f, 0.38f});
-    }
-    m.objects = {c.finish()};
+    m.objects = {cockpitObject({{-0.6f, 0.30f, -0.50f, 0.10f},
+                                {0.0f, 0.29f, -0.50f, 0.08f},
+                                {0.6f, 0.26f, -0.49f, 0.04f},
+                                {1.2f, 0.20f, -0.46f, -0.06f},
+                                {1.8f, 0.12f, -0.42f, -0.18f}},
+                               8)};
     return m;
 }
 
