@@ -108,7 +108,8 @@ void plannedArchiveRows(const Editor& e, std::vector<ChangeRow>& rows) {
         }
         append(rows, diffCollisionMesh(file, before, after));
     }
-    if (!plan.rewrite)
+    // Without a state file Apply All stops before the cockpit textures.
+    if (!plan.rewrite || !findStateFile(e.installation))
         return;
     std::set<std::string> present;
     for (const WadName& raw : dir.rawNames)
@@ -189,15 +190,20 @@ std::vector<ChangeRow> archiveRowsSinceOriginal(const fs::path& original, const 
         if (!differ)
             continue;
         const std::string shortName = wadShortName(is.rawNames[i]);
+        // Every wheel record lies in a mesh's first bytes: only those are read,
+        // whatever size the directory gives the entry.
         if (shortName.size() >= 3 && shortName.ends_with(".ct") &&
             a.size >= kCollisionMeshMinSize) {
-            append(rows, diffCollisionMesh(
-                             file, readFileRange(original, a.offset, a.size, "collision mesh"),
-                             readFileRange(now, b.offset, b.size, "collision mesh")));
-        } else {
-            rows.push_back({file, "Entry " + name, "", "its data as kept",
-                            "other data of the same size", ChangeKind::EntryChanged});
+            std::vector<ChangeRow> wheels = diffCollisionMesh(
+                file, readFileRange(original, a.offset, kCollisionMeshMinSize, "collision mesh"),
+                readFileRange(now, b.offset, kCollisionMeshMinSize, "collision mesh"));
+            if (!wheels.empty()) {
+                append(rows, std::move(wheels));
+                continue;
+            }
         }
+        rows.push_back({file, "Entry " + name, "", "its data as kept",
+                        "other data of the same size", ChangeKind::EntryChanged});
     }
     return rows;
 }
@@ -348,24 +354,29 @@ std::vector<ChangeRow> filesChangedOutside(const Editor& e) {
 }
 
 ApplyGate gateApply(Editor& e) {
+    // Without the state file or the archive Apply All's own steps run, to say
+    // what they could not write.
+    bool planned = findStateFile(e.installation) && archiveExists(e.wadPath());
     ChangeList list;
-    try {
-        list = plannedChanges(e);
-    } catch (const FileError&) {
-        return ApplyGate::Proceed; // Apply All's own checks report and refuse
+    if (planned) {
+        try {
+            list = plannedChanges(e);
+        } catch (const FileError&) {
+            planned = false; // Apply All's own checks report and refuse
+        }
     }
-    const std::vector<std::string> outside = list.changedOutside();
     // Files another program changed are no write of ours: with nothing else
     // listed, Apply All would write the bytes they hold now.
-    if (list.rows.size() == outside.size()) {
+    if (planned && list.rows.size() == list.changedOutside().size()) {
         e.dialogs.setStatus(kStatusNothingToApply);
         return ApplyGate::NothingToDo;
     }
-    if (outside.empty())
-        return ApplyGate::Proceed;
+    // Asked whether or not the list could be made.
     std::string names;
-    for (const std::string& name : outside)
-        names += "\r\n" + name;
+    for (const ChangeRow& row : filesChangedOutside(e))
+        names += "\r\n" + row.file;
+    if (names.empty())
+        return ApplyGate::Proceed;
     const bool yes = e.dialogs.askYesCancel(
         "These game files were changed by another program since the import:" + names +
             "\r\nApply All would write over those changes. Write anyway?",

@@ -496,6 +496,7 @@ bool Form::applyAll() {
     case ApplyGate::NothingToDo:
         // Swaps that undo each other move no picture: nothing is left to do.
         m_editor.images.pending.clear();
+        m_editor.images.names = kFixedImageNames;
         markApplied();
         return true;
     case ApplyGate::Proceed:
