@@ -17,8 +17,6 @@
 
 using namespace pitwright;
 
-namespace {} // namespace
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 3) {

@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
     // Import All runs before the window shows; without a game it never shows.
     bool ok = pw::runGuarded(dialogs, [&] { window.importAll(false); });
     if (batch && (!ok || !editor.installation.gameFound || !form.importComplete())) {
-        std::fprintf(stderr, "pitwright: the game could not be imported, so no picture was made\n");
+        std::fprintf(stderr, "pitwright: the game could not be imported, so nothing was made\n");
         return 1;
     }
     if (!ok || !editor.installation.gameFound || window.abandoned())

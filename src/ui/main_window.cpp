@@ -236,9 +236,7 @@ void MainWindow::buildMenu() {
     edit->addSeparator();
     QAction* missing = edit->addAction(QStringLiteral("Show Cars Wad Missing Textures"));
     missing->setObjectName(QStringLiteral("ShowMissingTextureList1"));
-    connect(missing, &QAction::triggered, this, [this] {
-        m_missing->showList(missingTextureRows(m_form.editor().archive.MissingTextureList()));
-    });
+    connect(missing, &QAction::triggered, this, [this] { missingTexturesWanted(); });
 
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
     add(options, "ChangeCarswad1", "Change Cars wad", MenuIcon::ChangeCarsWad)->setEnabled(false);
