@@ -294,6 +294,26 @@ TEST_F(ApplyTransaction, RestorePutsBackEveryOriginalOrNoneAndNeverADamagedOne) 
     EXPECT_EQ(dialogs.messages.back(), kMsgNoOriginals);
 }
 
+// A complete journal that names a file elsewhere may already have replaced
+// some: nothing it names is renamed or removed, and the journal stays.
+TEST(FileTransactionJournal, ACompleteJournalNamingOtherFilesIsLeftForAPerson) {
+    TempDir dir;
+    const fs::path game = dir / "game";
+    fs::create_directories(game / "other");
+    const fs::path target = game / "GP4.exe";
+    const fs::path elsewhere = game / "other" / ".GP4.exe.pw1-1.tmp";
+    saveFileAtomically(target, Bytes{1, 2, 3});
+    saveFileAtomically(elsewhere, Bytes{4, 5, 6});
+    const std::string journal = "Pitwright journal 1\npid 999999999\ntemp " +
+                                pathToUtf8(elsewhere) + "\ntarget " + pathToUtf8(target) +
+                                "\nsize 3\nsha256 " + sha256Hex(Bytes{4, 5, 6}) + "\nend 1\n";
+    saveFileAtomically(game / kJournalName, Bytes(journal.begin(), journal.end()));
+    EXPECT_THROW(finishInterruptedReplacements(game), FileError);
+    EXPECT_TRUE(fs::exists(game / kJournalName));
+    EXPECT_TRUE(fs::exists(elsewhere));
+    EXPECT_EQ(readWholeFile(target), (Bytes{1, 2, 3}));
+}
+
 TEST(Sha256, KnownDigests) {
     const std::string abc = "abc";
     EXPECT_EQ(sha256Hex({}), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");

@@ -167,7 +167,12 @@ std::vector<Patch> wheelPatchesAfter(const std::vector<Patch>& patches,
 void stageArchive(Editor& editor, const ArchivePlan& plan, FileTransaction& tx) {
     if (plan.empty())
         return;
-    const fs::path wad = editor.wadPath();
+    // The file itself where the setting names a link: the rewrite's
+    // temporary file lies beside it, and the journal checks that it does.
+    std::error_code ec;
+    fs::path wad = fs::weakly_canonical(editor.wadPath(), ec);
+    if (ec)
+        wad = editor.wadPath();
     const fs::path temp =
         plan.rewrite ? writeRewrittenArchive(wad, *plan.rewrite, editor.archive.rewriteSeam())
                      : copyToTempBeside(wad, wad);
@@ -177,7 +182,6 @@ void stageArchive(Editor& editor, const ArchivePlan& plan, FileTransaction& tx) 
             syncFile(temp);
         }
     } catch (...) {
-        std::error_code ec;
         fs::remove(temp, ec);
         throw;
     }

@@ -303,11 +303,16 @@ void syncFolder(const fs::path& folder) {
     platform::syncFolder(folder);
 }
 
+void renameOverDurably(const fs::path& tempPath, const fs::path& target) {
+    renameOver(tempPath, target);
+    syncFolder(target.parent_path());
+}
+
 void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& target,
                      const fs::path& permsFrom) {
     finishTemp(temp, tempPath, target, permsFrom);
     try {
-        renameOver(tempPath, target);
+        renameOverDurably(tempPath, target);
     } catch (const FileError&) {
         discardTemp(temp, tempPath);
         throw;
@@ -330,7 +335,7 @@ fs::path writeTempBeside(const fs::path& target, const Bytes& data, const fs::pa
 void saveFileAtomically(const fs::path& path, const Bytes& data) {
     const fs::path tempPath = writeTempBeside(path, data, path);
     try {
-        renameOver(tempPath, path);
+        renameOverDurably(tempPath, path);
     } catch (const FileError&) {
         std::error_code ignored;
         fs::remove(tempPath, ignored);
@@ -360,7 +365,7 @@ fs::path copyToTempBeside(const fs::path& from, const fs::path& to) {
 void copyFileAtomically(const fs::path& from, const fs::path& to) {
     const fs::path tempPath = copyToTempBeside(from, to);
     try {
-        renameOver(tempPath, to);
+        renameOverDurably(tempPath, to);
     } catch (const FileError& e) {
         std::error_code ignored;
         fs::remove(tempPath, ignored);

@@ -67,6 +67,8 @@ void renameOver(const fs::path& tempPath, const fs::path& target);
 void syncFile(const fs::path& path);
 // Makes the names in folder (a rename, a removal) reach the disk.
 void syncFolder(const fs::path& folder);
+// renameOver, then the rename reaches the disk with the target's folder.
+void renameOverDurably(const fs::path& tempPath, const fs::path& target);
 // A new synced temporary file beside target holding data, or a copy of from,
 // with the permissions of permsFrom; returns its path. Nothing else changes.
 fs::path writeTempBeside(const fs::path& target, const Bytes& data, const fs::path& permsFrom);

@@ -137,7 +137,9 @@ void FileTransaction::step(const std::string& name, const fs::path& target) cons
 }
 
 void FileTransaction::add(const fs::path& temp, const fs::path& target) {
-    StagedReplacement entry{temp, target, {}};
+    // The journal names files whole, so that a run started elsewhere finds
+    // them; a temporary file made beside its target keeps its folder.
+    StagedReplacement entry{fs::absolute(temp), fs::absolute(target), {}};
     try {
         entry.digest = digestOfFile(temp);
     } catch (...) {
@@ -145,7 +147,7 @@ void FileTransaction::add(const fs::path& temp, const fs::path& target) {
         throw;
     }
     auto same = std::find_if(m_staged.begin(), m_staged.end(),
-                             [&](const StagedReplacement& e) { return e.target == target; });
+                             [&](const StagedReplacement& e) { return e.target == entry.target; });
     if (same != m_staged.end()) {
         removeQuietly(same->temp);
         *same = std::move(entry);
@@ -185,8 +187,7 @@ void FileTransaction::commit() {
                         "was written");
     step("journal", journal);
     const std::string text = journalText(m_staged);
-    saveFileAtomically(journal, Bytes(text.begin(), text.end()));
-    syncFolder(m_folder);
+    saveFileAtomically(journal, Bytes(text.begin(), text.end())); // its folder synced
     m_journalWritten = true;
 
     std::set<fs::path> folders;
@@ -212,8 +213,15 @@ std::optional<std::string> finishInterruptedReplacements(const fs::path& journal
     const Journal j = parseJournal(std::string(bytes.begin(), bytes.end()));
     if (j.pid != ownProcessId() && processAlive(j.pid))
         return std::nullopt;
-    const bool usable = j.complete && std::all_of(j.entries.begin(), j.entries.end(), plausible);
-    if (!usable) {
+    const bool plausibleEntries = std::all_of(j.entries.begin(), j.entries.end(), plausible);
+    // A complete journal may already have replaced files: one that names
+    // something other than our own files beside their targets is left, with
+    // everything it names, for a person to look at.
+    if (j.complete && !plausibleEntries)
+        throw FileError(displayName(journal),
+                        "names files this program does not prepare; the interrupted change it "
+                        "records was neither finished nor undone");
+    if (!j.complete) {
         // Cut short: the run ended before its first replacement.
         for (const StagedReplacement& e : j.entries)
             if (plausible(e))

@@ -176,7 +176,7 @@ void rewriteArchive(const fs::path& path, const std::vector<PlannedEntry>& plan,
     if (ec)
         target = path;
     try {
-        renameOver(temp, target);
+        renameOverDurably(temp, target);
     } catch (const FileError& e) {
         fs::remove(temp, ec);
         throw FileError(displayName(path), e.offset(),
