@@ -66,7 +66,7 @@ private:
 struct Editor {
     Editor(SettingsStore& s, UserDialogs& d) : statusTap(d), settings(s), dialogs(statusTap) {
         archive.beforeRewrite = [this](const fs::path& wad) {
-            keepOriginals(settings, installation.gameFolder, {wad});
+            keepOriginals(settings, pathFromUtf8(installation.gameFolder), {wad});
         };
     }
     // `dialogs` refers to this editor's own tap.

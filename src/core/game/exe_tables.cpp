@@ -188,9 +188,4 @@ bool GetNames(const fs::path& exe, const ExeLayout& layout, TeamSet& set, UserDi
     return true;
 }
 
-void writeExeTables(const fs::path& exe, const TeamSet& set, const ExeLayout& layout,
-                    const CarshapeFields& fieldsRead) {
-    patchFile(exe, exeTablePatches(set, layout, fieldsRead));
-}
-
 } // namespace pitwright

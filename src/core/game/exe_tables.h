@@ -44,8 +44,6 @@ void INCams(const fs::path& exe, TeamSet& set, ExeLayout& layout, UserDialogs& d
 // when the build is neither 0 nor 102.
 bool GetNames(const fs::path& exe, const ExeLayout& layout, TeamSet& set, UserDialogs& dialogs,
               CarshapeFields* fieldsRead = nullptr);
-void writeExeTables(const fs::path& exe, const TeamSet& set, const ExeLayout& layout,
-                    const CarshapeFields& fieldsRead = {});
 
 // "the build byte at offset 312 holds 70, a build we do not know"
 std::string unknownBuildProblem(const ExeLayout& layout);

@@ -27,13 +27,20 @@ constexpr const char* kManifestHeader = "Pitwright originals 1";
 // when it lies inside it (so the record survives moving the game).
 using Manifest = std::map<std::string, FileDigest>;
 
+// Forward slashes and UTF-8 on every system (generic_string() would go
+// through Windows' ANSI code page).
+std::string genericUtf8(const fs::path& path) {
+    const std::u8string text = path.generic_u8string();
+    return std::string(text.begin(), text.end());
+}
+
 std::string manifestKey(const fs::path& gameFolder, const fs::path& original) {
     const fs::path folder = fs::absolute(gameFolder).lexically_normal();
     const fs::path file = fs::absolute(original).lexically_normal();
     const fs::path relative = file.lexically_relative(folder);
     if (!relative.empty() && *relative.begin() != "..")
-        return pathToUtf8(relative.generic_string());
-    return pathToUtf8(file.generic_string());
+        return genericUtf8(relative);
+    return genericUtf8(file);
 }
 
 // Our own file, but read as carefully as any: a row that does not parse is
@@ -98,8 +105,10 @@ void keepOriginals(const SettingsStore& settings, const fs::path& gameFolder,
             try {
                 copyFileAtomically(file, original);
             } catch (const FileError& e) {
-                throw FileError(e.file(), "its original cannot be kept: " + e.problem() +
-                                              "; nothing was written");
+                // Named for the game's file: the copy is ours, not the player's.
+                throw FileError(displayName(file), "its original cannot be kept as " +
+                                                       pathToUtf8(original.filename()) + ": " +
+                                                       e.problem() + "; nothing was written");
             }
         } else if (rows.count(key)) {
             continue; // kept and recorded before: never replaced

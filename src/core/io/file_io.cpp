@@ -267,10 +267,6 @@ void discardTemp(FileCloser& temp, const fs::path& tempPath) {
     fs::remove(tempPath, ignored);
 }
 
-void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& target) {
-    replaceWithTemp(temp, tempPath, target, target);
-}
-
 void finishTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& target,
                 const fs::path& permsFrom) {
     bool ok = platform::flushToDisk(temp.f);
@@ -306,17 +302,6 @@ void syncFolder(const fs::path& folder) {
 void renameOverDurably(const fs::path& tempPath, const fs::path& target) {
     renameOver(tempPath, target);
     syncFolder(target.parent_path());
-}
-
-void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& target,
-                     const fs::path& permsFrom) {
-    finishTemp(temp, tempPath, target, permsFrom);
-    try {
-        renameOverDurably(tempPath, target);
-    } catch (const FileError&) {
-        discardTemp(temp, tempPath);
-        throw;
-    }
 }
 
 fs::path writeTempBeside(const fs::path& target, const Bytes& data, const fs::path& permsFrom) {

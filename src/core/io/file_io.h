@@ -45,14 +45,6 @@ bool syncToDisk(std::FILE* f);
 // FileError naming target.
 std::FILE* createTempBeside(const fs::path& target, fs::path& temp);
 
-// Ends an atomic replace: flushes, syncs and closes the temporary file,
-// gives it the permissions of permsFrom (target unless given; with the
-// owner's write, as clearing a read-only mark does) and renames it over
-// target in one step. On failure the temporary file is removed, target is
-// left as it was, and FileError names target.
-void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& target);
-void replaceWithTemp(FileCloser& temp, const fs::path& tempPath, const fs::path& target,
-                     const fs::path& permsFrom);
 // Closes and removes a temporary file that will not be used.
 void discardTemp(FileCloser& temp, const fs::path& tempPath);
 // Flushes, syncs and closes a temporary file and gives it the permissions of
