@@ -158,7 +158,7 @@ int applyCommand(Session& s, const CLI::App* cmd, const ApplyOptions& opts) {
             return 1;
         }
         pw::cli::printChanges(std::cout, list, opts.json);
-        if (list.rows.size() == list.changedOutside().size())
+        if (list.nothingToApply())
             std::cerr << "status: " << pw::kStatusNothingToApply << '\n';
         return 0;
     }
@@ -296,20 +296,23 @@ int deleteCarshape(Session& s, const CLI::App* cmd, const std::string& name) {
     return 0;
 }
 
-// The game's files against their kept originals; nothing when none was kept.
-int changesCommand(Session& s, bool json) {
+// Commands that work on the game's files without importing them.
+void requireGame(Session& s) {
     pw::FindGameInstallation(s.settings, s.editor.installation);
     if (!s.editor.installation.gameFound)
-        throw pw::FileError(s.editor.exePath().string(), "no game was found there");
+        throw pw::FileError(pw::pathToUtf8(s.editor.exePath()), "no game was found there");
+}
+
+// The game's files against their kept originals; nothing when none was kept.
+int changesCommand(Session& s, bool json) {
+    requireGame(s);
     pw::cli::printChanges(std::cout, pw::changesSinceOriginals(s.settings, s.editor.installation),
                           json);
     return 0;
 }
 
 int restoreCommand(Session& s) {
-    pw::FindGameInstallation(s.settings, s.editor.installation);
-    if (!s.editor.installation.gameFound)
-        throw pw::FileError(pw::pathToUtf8(s.editor.exePath()), "no game was found there");
+    requireGame(s);
     s.dialogs.answerYes = true; // running the command is the confirmation
     int restored = pw::restoreOriginals(s.settings, s.editor.installation, s.dialogs);
     if (restored > 0)

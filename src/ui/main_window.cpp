@@ -271,8 +271,7 @@ void MainWindow::stateChanged() {
     showHighlights();
     applyGeometry();
     setWindowModified(m_form.hasUnappliedEdits());
-    if (m_review)
-        m_review->followEdits();
+    m_review->followEdits();
 }
 
 void MainWindow::redrawWanted() {

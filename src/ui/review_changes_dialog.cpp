@@ -64,7 +64,8 @@ ReviewChangesDialog::ReviewChangesDialog(Form& form, QWidget* parent)
     m_reviewBox = new QCheckBox(QStringLiteral("Review the changes before Apply All"));
     m_reviewBox->setObjectName(QStringLiteral("ReviewBeforeApply"));
     m_reviewBox->setAccessibleName(m_reviewBox->text());
-    connect(m_reviewBox, &QCheckBox::toggled, this,
+    // Clicked, not toggled: filling the list sets the box without a write.
+    connect(m_reviewBox, &QCheckBox::clicked, this,
             [this](bool on) { setReviewBeforeApply(m_settings, on); });
 
     m_apply = dialogButton("ReviewApplyButton", QStringLiteral("Apply All"),
@@ -173,7 +174,7 @@ bool ReviewChangesDialog::confirmApply() {
         return true;
     }
     // With nothing to write, Apply All says so itself.
-    if (changes.rows.size() <= changes.changedOutside().size())
+    if (changes.nothingToApply())
         return true;
     hide();
     showChanges(changes, true);

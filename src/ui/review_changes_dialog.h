@@ -13,7 +13,6 @@
 #include <string>
 
 class QCheckBox;
-class QShowEvent;
 class QLabel;
 class QPushButton;
 class QTreeWidget;

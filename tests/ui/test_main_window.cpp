@@ -523,7 +523,9 @@ private slots:
         QTRY_COMPARE(list->topLevelItemCount(), 1);
 
         // The box in the dialog turns the review before Apply All off.
-        review.findChild<QCheckBox*>("ReviewBeforeApply")->setChecked(false);
+        auto* box = review.findChild<QCheckBox*>("ReviewBeforeApply");
+        QVERIFY(box->isChecked());
+        box->click();
         QVERIFY(!reviewBeforeApplyOn(s.settings));
         review.hide();
         s.typeInto("LMDHP24", QStringLiteral("41"));

@@ -257,6 +257,11 @@ std::vector<std::string> ChangeList::changedOutside() const {
     return files;
 }
 
+bool ChangeList::nothingToApply() const {
+    return std::all_of(rows.begin(), rows.end(),
+                       [](const ChangeRow& row) { return row.kind == ChangeKind::ChangedOutside; });
+}
+
 bool reviewBeforeApplyOn(const SettingsStore& settings) {
     return settings.integer(SettingsPlace::Program, "ReviewBeforeApply", 1) != 0;
 }
@@ -367,7 +372,7 @@ ApplyGate gateApply(Editor& e) {
     }
     // Files another program changed are no write of ours: with nothing else
     // listed, Apply All would write the bytes they hold now.
-    if (planned && list.rows.size() == list.changedOutside().size()) {
+    if (planned && list.nothingToApply()) {
         e.dialogs.setStatus(kStatusNothingToApply);
         return ApplyGate::NothingToDo;
     }

@@ -21,6 +21,9 @@ struct ChangeList {
     bool empty() const { return rows.empty(); }
     // The game files another program wrote since the import, by name.
     std::vector<std::string> changedOutside() const;
+    // Nothing Apply All would write: no rows, or only files another program
+    // changed.
+    bool nothingToApply() const;
 };
 
 // The ReviewBeforeApply setting: on unless set to 0.
