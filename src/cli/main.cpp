@@ -284,6 +284,7 @@ int deleteCarshape(Session& s, const CLI::App* cmd, const std::string& name) {
         throw pw::cli::ChangesError(name + ": holds a character the game's Windows-1252 text "
                                            "cannot hold");
     s.dialogs.answerYes = true; // naming the carshape on the command line is the confirmation
+    pw::removeGameLeftovers(s.editor, s.dialogs);
     auto outcome = pw::deleteCarshapeFromArchive(
         s.editor.archive, s.editor.wadPath(), *carshape, s.editor.set, s.editor.slots,
         pw::gp4TextureNameReader(), s.editor.settledCount, s.dialogs);

@@ -4,6 +4,7 @@
 // version, with no temporary file or journal left.
 #include "game/import_apply.h"
 #include "game/originals.h"
+#include "io/platform.h"
 #include "io/sha256.h"
 #include "support/demo_fixture.h"
 
@@ -312,6 +313,132 @@ TEST(FileTransactionJournal, ACompleteJournalNamingOtherFilesIsLeftForAPerson) {
     EXPECT_TRUE(fs::exists(game / kJournalName));
     EXPECT_TRUE(fs::exists(elsewhere));
     EXPECT_EQ(readWholeFile(target), (Bytes{1, 2, 3}));
+}
+
+namespace {
+
+// A journal as a run that died (a process id beyond any the system hands
+// out) left it, replacing each target by its prepared file in this order.
+void writeJournal(const fs::path& folder,
+                  const std::vector<std::pair<fs::path, fs::path>>& tempAndTarget,
+                  const std::vector<Bytes>& contents) {
+    std::string text = "Pitwright journal 1\npid 999999999\n";
+    for (std::size_t i = 0; i < tempAndTarget.size(); ++i)
+        text += "temp " + pathToUtf8(tempAndTarget[i].first) + "\ntarget " +
+                pathToUtf8(tempAndTarget[i].second) + "\nsize " +
+                std::to_string(contents[i].size()) + "\nsha256 " + sha256Hex(contents[i]) + "\n";
+    text += "end " + std::to_string(tempAndTarget.size()) + "\n";
+    saveFileAtomically(folder / kJournalName, Bytes(text.begin(), text.end()));
+}
+
+} // namespace
+
+// A kill between two replacements, then the game saving its state before the
+// editor runs again: the newer state file is kept, the rest of the change is
+// made. A replaced file that is older than the journal, or a prepared file
+// gone out of turn, stops the recovery with nothing changed and names the
+// journal to remove.
+TEST(FileTransactionJournal, AFileWrittenAgainAfterItsReplacementIsKept) {
+    const Bytes oldExe{1, 1}, newExe{2, 2}, oldState{3, 3}, newState{4, 4}, savedByGame{5, 5, 5};
+    struct Case {
+        const char* label;
+        bool stateTempLeft, exeTempLeft; // prepared files still there
+        Bytes stateNow;                  // what the state file holds
+        bool stateWrittenAfterJournal;
+        bool finishes;
+        const char* reportOrError;
+    };
+    const Case cases[] = {
+        {"game saved after the kill", false, true, savedByGame, true, true,
+         "f1gstate.sav was written again since"},
+        {"replaced, untouched", false, true, newState, false, true, "now hold their new contents"},
+        {"prepared file lost, target old", false, true, oldState, false, false,
+         "does not hold what an interrupted change of the game put there"},
+        {"prepared file gone out of turn", true, false, oldState, false, false,
+         "was removed before it replaced"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const fs::path game = dir / "game";
+        fs::create_directories(game);
+        const fs::path state = game / "f1gstate.sav", exe = game / "GP4.exe";
+        const fs::path stateTemp = game / ".f1gstate.sav.pw999999999-1.tmp";
+        const fs::path exeTemp = game / ".GP4.exe.pw999999999-2.tmp";
+        saveFileAtomically(exe, oldExe);
+        if (c.exeTempLeft)
+            saveFileAtomically(exeTemp, newExe);
+        if (c.stateTempLeft)
+            saveFileAtomically(stateTemp, newState);
+        saveFileAtomically(state, c.stateNow);
+        writeJournal(game, {{stateTemp, state}, {exeTemp, exe}}, {newState, newExe});
+        const auto journalTime = fs::last_write_time(game / kJournalName);
+        fs::last_write_time(state, c.stateWrittenAfterJournal
+                                       ? journalTime + std::chrono::seconds(5)
+                                       : journalTime - std::chrono::hours(1));
+        const Files before = snapshotFiles(game);
+        if (c.finishes) {
+            const auto report = finishInterruptedReplacements(game);
+            ASSERT_TRUE(report);
+            EXPECT_NE(report->find(c.reportOrError), std::string::npos) << *report;
+            EXPECT_EQ(readWholeFile(state), c.stateNow);
+            EXPECT_EQ(readWholeFile(exe), newExe);
+            EXPECT_FALSE(fs::exists(game / kJournalName));
+            EXPECT_FALSE(fs::exists(exeTemp));
+        } else {
+            try {
+                finishInterruptedReplacements(game);
+                ADD_FAILURE() << "the recovery went on";
+            } catch (const FileError& e) {
+                const std::string what = e.what();
+                EXPECT_NE(what.find(c.reportOrError), std::string::npos) << what;
+                EXPECT_NE(what.find("remove " + displayName(game / kJournalName)),
+                          std::string::npos)
+                    << what;
+            }
+            EXPECT_EQ(snapshotFiles(game), before);
+        }
+    }
+}
+
+// Leftovers of ended runs are removed from every folder Apply All writes
+// into, except while an interrupted change waits: its prepared files are
+// its journal's to finish.
+TEST_F(ApplyTransaction, LeftoversAreRemovedUnlessAnInterruptedChangeWaits) {
+    makeGame();
+    ASSERT_EQ(Import(editor), ImportResult::Done);
+    const fs::path wadFolder = editor.wadPath().parent_path();
+    auto put = [](const fs::path& file, std::size_t size) {
+        saveFileAtomically(file, Bytes(size, 7));
+    };
+    const fs::path wadTemp = wadFolder / (".cars.wad.pw999999999-12.tmp");
+    const fs::path exeTemp = dir / ".GP4.exe.pw999999998-5.tmp";
+    const fs::path live =
+        wadFolder / (".cars.wad.pw" + std::to_string(platform::currentProcessId()) + "-7.tmp");
+    const fs::path others[] = {wadFolder / ".cars.wad.pwx-1.tmp", wadFolder / "notes.tmp"};
+    put(wadTemp, 3000);
+    put(exeTemp, 48);
+    put(live, 10);
+    for (const fs::path& f : others)
+        put(f, 10);
+
+    writeJournal(dir, {{wadTemp, editor.wadPath()}}, {Bytes(3000, 7)});
+    dialogs.messages.clear();
+    removeGameLeftovers(editor, dialogs);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(fs::exists(wadTemp));
+    EXPECT_TRUE(fs::exists(exeTemp));
+
+    fs::remove(dir / kJournalName);
+    removeGameLeftovers(editor, dialogs);
+    ASSERT_EQ(dialogs.messages.size(), 1u); // the archive lies in the game's folder
+    EXPECT_NE(dialogs.messages[0].find("Removed 2 temporary file(s)"), std::string::npos);
+    EXPECT_NE(dialogs.messages[0].find("3048 bytes"), std::string::npos) << dialogs.messages[0];
+    EXPECT_FALSE(fs::exists(wadTemp));
+    EXPECT_FALSE(fs::exists(exeTemp));
+    EXPECT_TRUE(fs::exists(live)); // a running process's
+    for (const fs::path& f : others)
+        EXPECT_TRUE(fs::exists(f)) << f; // not named as ours
 }
 
 TEST(Sha256, KnownDigests) {

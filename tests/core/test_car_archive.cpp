@@ -402,35 +402,6 @@ TEST(CarArchive, AddsCockpitTexturesAtTheFrontOnceEachAndSkipsMissingDefaults) {
     EXPECT_EQ(readWholeFile(wad), expected);
 }
 
-TEST(CarArchive, LeftoversOfEndedRewritesAreRemovedAndReported) {
-    TempDir dir;
-    fs::path wad = dir / "cars.wad";
-    writeArchive(wad, {{"cars\\cp_ferrari.tex", pattern(6, 1)}});
-    auto put = [&](const std::string& name, std::size_t size) {
-        saveFileAtomically(dir / name, Bytes(size, 7));
-    };
-    // A process id beyond any the system hands out stands for an ended run.
-    put(".cars.wad.pw999999999-12.tmp", 3000);
-    put(".cars.wad.orig.pw999999998-5.tmp", 48);
-    put(".cars.wad.pw" + std::to_string(::getpid()) + "-7.tmp", 10); // still running: ours
-    put(".cars.wad.pwx-1.tmp", 10);                                  // not our naming
-    put("notes.tmp", 10);
-
-    CarArchive archive;
-    FakeDialogs dialogs;
-    ASSERT_TRUE(archive.BuildIndex(wad, 0, dialogs));
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_NE(dialogs.messages[0].find("Removed 2 temporary file(s)"), std::string::npos);
-    EXPECT_NE(dialogs.messages[0].find("3048 bytes"), std::string::npos);
-    EXPECT_FALSE(fs::exists(dir / ".cars.wad.pw999999999-12.tmp"));
-    EXPECT_FALSE(fs::exists(dir / ".cars.wad.orig.pw999999998-5.tmp"));
-    EXPECT_EQ(filesIn(dir.path()), 4u);
-
-    FakeDialogs again;
-    ASSERT_TRUE(archive.BuildIndex(wad, 0, again));
-    EXPECT_TRUE(again.messages.empty());
-}
-
 TEST(CarArchive, FailedRewriteLeavesTheOriginalAndNoTemporaryFile) {
     const std::vector<ArchiveEntryData> entries = {
         {"cars\\cp_ferrari.tex", pattern(40, 1)},

@@ -3,6 +3,7 @@
 
 #include "editor/change_review.h"
 #include "editor/form_impl.h"
+#include "game/import_apply.h"
 #include "perf/driver_ops.h"
 #include "perf/perf_calc.h"
 #include "teamfiles/team_ops.h"
@@ -92,6 +93,7 @@ DeleteOutcome deleteCarshapeClick(Form& form) {
     form.bulk(
         "Delete carshape " + carshape,
         [&] {
+            removeGameLeftovers(e, e.dialogs); // room for the rewrite
             outcome = deleteCarshapeFromArchive(e.archive, e.wadPath(), carshape, e.set, e.slots,
                                                 gp4TextureNameReader(), e.settledCount, e.dialogs);
         },
@@ -124,6 +126,7 @@ ArchiveChange changeCarsWadClick(Form& form) {
                 reselectTeam(form, form.previewedTeam());
         });
     if (change.changed) {
+        removeGameLeftovers(e, e.dialogs);
         stampGameFiles(e); // another archive: its present state is the one to keep
         form.dropUndoHistory();
     }

@@ -78,9 +78,14 @@ void collectTyrePositions(Editor& editor) {
         tyrePositionsToStored(editor.set.TP, editor.tyres.records);
 }
 
-// Temporary files of ours that a run ended by a kill or a power loss left
-// in a folder Apply All writes into.
+} // namespace
+
 void removeGameLeftovers(const Editor& editor, UserDialogs& dialogs) {
+    // The prepared files of an interrupted change are its journal's to
+    // finish or remove; until then nothing is cleaned.
+    std::error_code journalEc;
+    if (fs::exists(pathFromUtf8(editor.installation.gameFolder) / kJournalName, journalEc))
+        return;
     std::set<fs::path> folders = {pathFromUtf8(editor.installation.gameFolder),
                                   gameImagesFolder(editor.installation),
                                   editor.exePath().parent_path(), editor.wadPath().parent_path()};
@@ -100,6 +105,8 @@ void removeGameLeftovers(const Editor& editor, UserDialogs& dialogs) {
                             std::to_string(removed.bytes) + " bytes).");
     }
 }
+
+namespace {
 
 // What one Apply All changes, computed before anything is written.
 struct ApplyWork {

@@ -27,6 +27,12 @@ bool ExportClick(Editor& editor);
 // whatever team 0's name is (selectCarriedSlots on the editor's data).
 void selectSlots(Editor& editor);
 
+// Removes the temporary files that runs ended by a kill or a power loss left
+// in the folders Apply All writes into (the game's, the executable's, the
+// pictures', the archive's) and says how much space that freed; nothing
+// while an interrupted change of the game waits to be finished.
+void removeGameLeftovers(const Editor& editor, UserDialogs& dialogs);
+
 // The check ExportClick makes first; throws FileError naming the file.
 void checkApplyTargets(const Editor& editor);
 

@@ -112,6 +112,15 @@ bool plausible(const StagedReplacement& e) {
            isTempNameFor(pathToUtf8(e.temp.filename()), pathToUtf8(e.target.filename()));
 }
 
+// Whether file was written after reference: a later write time on the same
+// disk.
+bool writtenSince(const fs::path& file, const fs::path& reference) {
+    std::error_code ec, refEc;
+    const auto written = fs::last_write_time(file, ec);
+    const auto since = fs::last_write_time(reference, refEc);
+    return !ec && !refEc && written >= since;
+}
+
 std::string namesOf(const std::vector<StagedReplacement>& entries) {
     std::string out;
     for (const StagedReplacement& e : entries)
@@ -231,22 +240,41 @@ std::optional<std::string> finishInterruptedReplacements(const fs::path& journal
         return "An interrupted change of the game had not begun replacing files; its prepared "
                "files were removed and the game is as it was.";
     }
-    // Every file is checked before the first rename, so a damaged one stops
-    // the run with nothing more changed.
-    std::vector<bool> pending;
-    for (const StagedReplacement& e : j.entries) {
-        const bool prepared = fs::exists(e.temp, ec);
-        const FileDigest found = digestOfFile(prepared ? e.temp : e.target);
-        if (!(found == e.digest))
-            throw FileError(displayName(prepared ? e.temp : e.target),
-                            "does not hold what an interrupted change of the game prepared (" +
-                                displayName(journal) +
-                                "); the change cannot be finished, nothing was replaced");
-        pending.push_back(prepared);
+    // The replacements are made in the journal's order, so the ones already
+    // made come first: their prepared files are gone. Every file is checked
+    // before the first rename, so a damaged one stops the run with nothing
+    // more changed.
+    const std::string wayOut = "; the change cannot be finished, nothing was replaced. To keep "
+                               "the game's files as they are now, remove " +
+                               displayName(journal);
+    std::size_t replaced = 0;
+    while (replaced < j.entries.size() && !fs::exists(j.entries[replaced].temp, ec))
+        ++replaced;
+    std::vector<std::string> changedSince;
+    for (std::size_t i = 0; i < j.entries.size(); ++i) {
+        const StagedReplacement& e = j.entries[i];
+        if (i >= replaced) {
+            if (!fs::exists(e.temp, ec))
+                throw FileError(displayName(e.temp),
+                                "was removed before it replaced " + displayName(e.target) + wayOut);
+            if (!(digestOfFile(e.temp) == e.digest))
+                throw FileError(displayName(e.temp),
+                                "does not hold what an interrupted change of the game prepared (" +
+                                    displayName(journal) + ")" + wayOut);
+        } else if (!(digestOfFile(e.target) == e.digest)) {
+            // Replaced, then written again (the game keeps its state file
+            // up to date) after the journal: that newer file is left as it
+            // is. One older than the journal was never replaced.
+            if (!writtenSince(e.target, journal))
+                throw FileError(displayName(e.target),
+                                "does not hold what an interrupted change of the game put there (" +
+                                    displayName(journal) + ")" + wayOut);
+            changedSince.push_back(pathToUtf8(e.target.filename()));
+        }
     }
     std::set<fs::path> folders;
     for (std::size_t i = 0; i < j.entries.size(); ++i) {
-        if (pending[i])
+        if (i >= replaced)
             renameOver(j.entries[i].temp, j.entries[i].target);
         folders.insert(folderOf(j.entries[i].target));
     }
@@ -254,8 +282,13 @@ std::optional<std::string> finishInterruptedReplacements(const fs::path& journal
         syncFolder(folder);
     fs::remove(journal, ec);
     syncFolder(journalFolder);
-    return "An interrupted change of the game was finished: " + namesOf(j.entries) +
-           " now hold their new contents.";
+    std::string report = "An interrupted change of the game was finished: " + namesOf(j.entries) +
+                         " now hold their new contents.";
+    for (const std::string& name : changedSince)
+        report += " " + name +
+                  " was written again since, by the game or another program, and is "
+                  "kept as it is now.";
+    return report;
 }
 
 } // namespace pitwright

@@ -72,8 +72,11 @@ private:
 // and SHA-256 first) and the journal removed; with one cut short, its
 // prepared files are removed and nothing else changes. Returns a one-line
 // report naming the files, or nothing when there was no journal (or a live
-// process still owns it). Throws FileError naming the file when a prepared
-// file no longer matches the journal; the journal is then left alone.
+// process still owns it). A file already replaced and written again since
+// (the game saving its state) is kept as it is and named in the report.
+// Throws FileError naming the file, and the journal to remove to keep the
+// files as they are, when a prepared file is missing or no longer matches
+// the journal; the journal is then left alone.
 std::optional<std::string> finishInterruptedReplacements(const fs::path& journalFolder);
 
 } // namespace pitwright

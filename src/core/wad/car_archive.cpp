@@ -52,20 +52,6 @@ bool archiveExists(const fs::path& path) {
     return !path.empty() && fs::is_regular_file(path, ec);
 }
 
-void removeArchiveLeftovers(const fs::path& path, UserDialogs& dialogs) {
-    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    LeftoverTemps removed = removeLeftoverTemps(folder);
-    if (removed.count == 0)
-        return;
-    const double mb = static_cast<double>(removed.bytes) / (1024.0 * 1024.0);
-    char size[32];
-    std::snprintf(size, sizeof size, "%.1f MB", mb);
-    dialogs.showMessage("Removed " + std::to_string(removed.count) +
-                        " temporary file(s) that an interrupted rewrite left beside " +
-                        displayName(path) + ", freeing " + size + " (" +
-                        std::to_string(removed.bytes) + " bytes).");
-}
-
 void CarArchive::adopt(const fs::path& path, WadDirectory dir) {
     std::vector<std::string> shortNames;
     std::vector<std::string> carshapes;
@@ -88,7 +74,6 @@ bool CarArchive::BuildIndex(const fs::path& path, int settledCount, UserDialogs&
             dialogs.showMessage(kMsgCarsWadMissing);
         return false;
     }
-    removeArchiveLeftovers(path, dialogs);
     adopt(path, readWadDirectory(path));
     return true;
 }
@@ -167,7 +152,6 @@ bool CarArchive::DeleteCarshapeFiles(const fs::path& path, const std::string& ca
     }
     if (!archiveExists(path))
         return false;
-    removeArchiveLeftovers(path, dialogs);
     WadDirectory dir = readWadDirectory(path);
     const std::string pattern = toLowerAscii(carshape) + "_";
     std::vector<bool> deleted(dir.count());

@@ -117,10 +117,6 @@ std::string cockpitTextureName(std::string_view carshape);
 // ("car_ferrari_car1_lod_0.gp4" gives "Ferrari"), else nothing.
 std::optional<std::string> carshapeOfShortName(const std::string& shortName);
 
-// Removes the temporary files that interrupted rewrites left beside the
-// archive and, when there were any, says how much space that freed.
-void removeArchiveLeftovers(const fs::path& path, UserDialogs& dialogs);
-
 // Whether a file exists at path (the archive operations do nothing without).
 bool archiveExists(const fs::path& path);
 
