@@ -17,6 +17,13 @@ std::string cp1252ToUtf8(std::string_view bytes);
 // cannot hold; the caller refuses the field then.
 std::optional<std::string> utf8ToCp1252(std::string_view utf8);
 
+// Appends code point c, encoded, to out.
+void appendUtf8(std::string& out, char32_t c);
+
+// The code points of UTF-8 text; empty when it is not well-formed (an
+// overlong form, a surrogate or a sequence cut short).
+std::optional<std::u32string> decodeUtf8(std::string_view text);
+
 // A message for a UTF-8 terminal: messages carry names as the game's 8-bit
 // text beside paths and texts that are UTF-8 already, so well-formed UTF-8
 // is kept and every other byte is read as Windows-1252.

@@ -1,6 +1,7 @@
 #include "app/wine_prefixes.h"
 
 #include "app/settings_store.h"
+#include "app/text_encoding.h"
 #include "app/wine_registry.h"
 #include "io/ascii_case.h"
 
@@ -37,31 +38,6 @@ std::vector<fs::path> subfoldersByName(const fs::path& dir) {
         if (isDirectory(it->path()))
             out.push_back(it->path());
     std::sort(out.begin(), out.end());
-    return out;
-}
-
-// The code points of UTF-8 text; empty when it is not valid UTF-8.
-std::optional<std::u32string> decodeUtf8(std::string_view text) {
-    std::u32string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        const int extra = lead < 0x80    ? 0
-                          : lead >= 0xF0 ? 3
-                          : lead >= 0xE0 ? 2
-                          : lead >= 0xC0 ? 1
-                                         : -1;
-        if (extra < 0 || lead > 0xF4 || text.size() - i <= std::size_t(extra))
-            return std::nullopt;
-        char32_t c = extra ? lead & (0x3F >> extra) : lead;
-        for (int k = 1; k <= extra; ++k) {
-            const unsigned char next = static_cast<unsigned char>(text[i + std::size_t(k)]);
-            if ((next & 0xC0) != 0x80)
-                return std::nullopt;
-            c = (c << 6) | (next & 0x3F);
-        }
-        out.push_back(c);
-        i += std::size_t(extra) + 1;
-    }
     return out;
 }
 
