@@ -109,6 +109,13 @@ int main(int argc, char** argv) {
             archive.DeleteCarshapeFiles(path, argv[3], dialogs);
         } else if (command == "index") {
             // What an import does first: leftovers of ended rewrites go.
+            const fs::path folder = fs::path(path).parent_path();
+            const LeftoverTemps removed = removeLeftoverTemps(folder.empty() ? "." : folder);
+            if (removed.count > 0)
+                dialogs.showMessage("Removed " + std::to_string(removed.count) +
+                                        " temporary file(s), " + std::to_string(removed.bytes) +
+                                        " bytes.",
+                                    "");
             archive.BuildIndex(path, 1, dialogs);
         } else if (command == "add") {
             TeamCarshapes teams;
