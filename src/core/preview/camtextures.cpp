@@ -156,7 +156,9 @@ CamTextureFolder::CamTextureFolder(fs::path dir) : m_dir(std::move(dir)) {
     std::error_code ec;
     for (fs::directory_iterator it(m_dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
-        m_entries.push_back({it->path().filename().string(), it->is_regular_file(typeError)});
+        // By UTF-8 name: the system's 8-bit text cannot hold every name on Windows.
+        m_entries.push_back({pathToUtf8(it->path().filename()), it->path().filename(),
+                             it->is_regular_file(typeError)});
     }
 }
 
@@ -172,7 +174,7 @@ std::optional<fs::path> CamTextureFolder::findFile(const std::string& name) cons
     }
     if (!found || !found->regular)
         return std::nullopt;
-    return m_dir / found->name;
+    return m_dir / found->file;
 }
 
 CamTextureChoice CamTextureFolder::choose(std::string_view textureName) const {

@@ -75,7 +75,8 @@ private:
     std::optional<fs::path> findFile(const std::string& name) const;
 
     struct Entry {
-        std::string name;
+        std::string name; // UTF-8, to compare
+        fs::path file;
         bool regular = false;
     };
     fs::path m_dir;
