@@ -208,21 +208,27 @@ std::vector<ChangeRow> archiveRowsSinceOriginal(const fs::path& original, const 
     return rows;
 }
 
-std::vector<ChangeRow> pictureRowsSinceOriginal(const fs::path& picture,
-                                                const std::vector<fs::path>& others) {
-    const Bytes now = readWholeFile(picture, kMaxGpiFileSize, "a picture file");
-    if (now == readWholeFile(originalOf(picture), kMaxGpiFileSize, "a picture file"))
+// A picture file with the digest of its kept original, taken once for all
+// the comparisons.
+struct KeptPicture {
+    fs::path file;
+    FileDigest original;
+};
+
+std::vector<ChangeRow> pictureRowsSinceOriginal(const KeptPicture& picture,
+                                                const std::vector<KeptPicture>& all) {
+    const Bytes now = readWholeFile(picture.file, kMaxGpiFileSize, "a picture file");
+    const FileDigest digest{now.size(), sha256Hex(now)};
+    if (digest == picture.original)
         return {};
     std::string after = "a different picture";
-    for (const fs::path& other : others) {
-        if (other == picture)
-            continue;
-        if (readWholeFile(originalOf(other), kMaxGpiFileSize, "a picture file") == now) {
-            after = "the picture of " + rowFile(other);
+    for (const KeptPicture& other : all) {
+        if (other.file != picture.file && other.original == digest) {
+            after = "the picture of " + rowFile(other.file);
             break;
         }
     }
-    const std::string name = rowFile(picture);
+    const std::string name = rowFile(picture.file);
     const int number = std::atoi(name.c_str());
     return {{name, pictureLabel(number), "", "its own picture", after, ChangeKind::Picture}};
 }
@@ -317,10 +323,11 @@ ChangeList changesSinceOriginals(const SettingsStore& settings,
     const fs::path exe = gp4ExePath(settings, installation);
     const fs::path state = stateFilePath(installation);
     const fs::path wad = carsWadPath(settings, installation);
-    std::vector<fs::path> pictures;
+    std::vector<KeptPicture> pictures;
     for (const fs::path& f : files)
         if (f != exe && f != state && f != wad)
-            pictures.push_back(f);
+            pictures.push_back({f, digestOfFile(originalOf(f))});
+    std::size_t picture = 0;
     for (const fs::path& file : files) {
         if (file == exe || file == state) {
             const Bytes now = readWholeFile(file);
@@ -334,7 +341,7 @@ ChangeList changesSinceOriginals(const SettingsStore& settings,
         } else if (file == wad) {
             append(list.rows, archiveRowsSinceOriginal(originalOf(file), file));
         } else {
-            append(list.rows, pictureRowsSinceOriginal(file, pictures));
+            append(list.rows, pictureRowsSinceOriginal(pictures[picture++], pictures));
         }
     }
     groupByFile(list.rows);

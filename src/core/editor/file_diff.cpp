@@ -334,7 +334,6 @@ std::vector<ChangeRow> diffBySpans(const std::string& file, const std::vector<Sp
     };
     std::vector<ChangeRow> rows;
     std::map<std::string, std::size_t> rowOfField; // a field's several ranges make one row
-    std::vector<bool> covered;
     for (const Span& span : spans) {
         const std::uint64_t end = span.offset + span.size;
         if (end > before.size() || end > after.size() || !changedIn(span.offset, end))
