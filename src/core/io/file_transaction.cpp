@@ -145,12 +145,13 @@ void FileTransaction::step(const std::string& name, const fs::path& target) cons
         m_seam(name, target);
 }
 
-void FileTransaction::add(const fs::path& temp, const fs::path& target) {
+void FileTransaction::add(const fs::path& temp, const fs::path& target,
+                          std::optional<FileDigest> digest) {
     // The journal names files whole, so that a run started elsewhere finds
     // them; a temporary file made beside its target keeps its folder.
     StagedReplacement entry{fs::absolute(temp), fs::absolute(target), {}};
     try {
-        entry.digest = digestOfFile(temp);
+        entry.digest = digest ? std::move(*digest) : digestOfFile(temp);
     } catch (...) {
         removeQuietly(temp);
         throw;
@@ -167,7 +168,9 @@ void FileTransaction::add(const fs::path& temp, const fs::path& target) {
 
 void FileTransaction::stageBytes(const fs::path& target, const Bytes& data) {
     step("stage", target);
-    add(writeTempBeside(target, data, target), target);
+    // Digested from the bytes written, not read back: the file was synced.
+    const fs::path temp = writeTempBeside(target, data, target);
+    add(temp, target, FileDigest{data.size(), sha256Hex(data)});
 }
 
 void FileTransaction::stageCopy(const fs::path& from, const fs::path& target) {

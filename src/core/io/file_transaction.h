@@ -58,7 +58,9 @@ public:
     void commit();
 
 private:
-    void add(const fs::path& temp, const fs::path& target);
+    // Takes the digest given, or reads the file for it.
+    void add(const fs::path& temp, const fs::path& target,
+             std::optional<FileDigest> digest = std::nullopt);
     void step(const std::string& name, const fs::path& target) const;
 
     fs::path m_folder;
