@@ -109,27 +109,7 @@ Gp4Model helmet() {
     m.name = "car_helmet";
     m.materialNames = {"HelmetShell", "HelmetVisor"};
     m.textureNames = {"helmet_shell.tga", "helmet_visor.tga"};
-    const float r = 0.13f;
-    const int bands = 24, sectors = 36;
-    auto at = [&](int band, int sector) {
-        const double lat = std::numbers::pi * (static_cast<double>(band) / bands - 0.5);
-        const double lon = 2 * std::numbers::pi * sector / sectors;
-        return Vec3{static_cast<float>(r * std::cos(lat) * std::sin(lon)),
-                    static_cast<float>(r * std::sin(lat)),
-                    static_cast<float>(r * std::cos(lat) * std::cos(lon))};
-    };
-    auto isVisor = [&](int band, int sector) {
-        return band >= 12 && band < 16 && (sector <= 4 || sector >= sectors - 5);
-    };
-    MeshBuilder h(0);
-    for (bool visor : {false, true}) {
-        h.beginGroup(visor ? 1 : 0, visor ? 1 : 0);
-        for (int b = 0; b < bands; ++b)
-            for (int s = 0; s < sectors; ++s)
-                if (isVisor(b, s) == visor)
-                    h.quad(at(b, s), at(b, s + 1), at(b + 1, s + 1), at(b + 1, s), {0, 0, 0});
-    }
-    m.objects = {h.finish()};
+    m.objects = {helmetObject(0.13f, 24, 36, 12, 15, 4)};
     return m;
 }
 

@@ -180,4 +180,28 @@ Gp4Object cockpitObject(const std::vector<Station>& stations, int points) {
     return c.finish();
 }
 
+Gp4Object helmetObject(float r, int bands, int sectors, int firstVisorBand, int lastVisorBand,
+                       int visorSectors) {
+    auto at = [&](int band, int sector) {
+        const double lat = std::numbers::pi * (static_cast<double>(band) / bands - 0.5);
+        const double lon = 2 * std::numbers::pi * sector / sectors;
+        return Vec3{static_cast<float>(r * std::cos(lat) * std::sin(lon)),
+                    static_cast<float>(r * std::sin(lat)),
+                    static_cast<float>(r * std::cos(lat) * std::cos(lon))};
+    };
+    auto isVisor = [&](int band, int sector) {
+        return band >= firstVisorBand && band <= lastVisorBand &&
+               (sector <= visorSectors || sector >= sectors - 1 - visorSectors);
+    };
+    MeshBuilder h(0);
+    for (bool visor : {false, true}) {
+        h.beginGroup(visor ? 1 : 0, visor ? 1 : 0);
+        for (int b = 0; b < bands; ++b)
+            for (int s = 0; s < sectors; ++s)
+                if (isVisor(b, s) == visor)
+                    h.quad(at(b, s), at(b, s + 1), at(b + 1, s + 1), at(b + 1, s), {0, 0, 0});
+    }
+    return h.finish();
+}
+
 } // namespace pitwright::demo

@@ -55,6 +55,12 @@ struct Station {
 // mirrors (group 1).
 Gp4Object cockpitObject(const std::vector<Station>& stations, int points);
 
+// A helmet: a sphere of radius r in bands x sectors quads, the shell
+// (group 0) and the visor (group 1): bands firstVisorBand to lastVisorBand,
+// visorSectors sectors either side of the front.
+Gp4Object helmetObject(float r, int bands, int sectors, int firstVisorBand, int lastVisorBand,
+                       int visorSectors);
+
 // A rounded section of half width w between heights bottom and top at
 // longitudinal position z.
 std::vector<Vec3> roundedSection(float z, float w, float bottom, float top, int points);

@@ -133,28 +133,8 @@ Gp4Model helmetModel() {
     m.version = 7;
     m.name = "car_helmet";
     addNames(m, {{"HelmetShell", "helmet_shell.tga"}, {"HelmetVisor", "helmet_visor.tga"}});
-    const float r = 0.13f;
-    const int bands = 8, sectors = 12;
-    auto at = [&](int band, int sector) {
-        const double lat = std::numbers::pi * (static_cast<double>(band) / bands - 0.5);
-        const double lon = 2 * std::numbers::pi * sector / sectors;
-        return Vec3{static_cast<float>(r * std::cos(lat) * std::sin(lon)),
-                    static_cast<float>(r * std::sin(lat)),
-                    static_cast<float>(r * std::cos(lat) * std::cos(lon))};
-    };
     // The visor: the two bands just above the middle, facing forward.
-    auto isVisor = [&](int band, int sector) {
-        return (band == 4 || band == 5) && (sector <= 1 || sector >= sectors - 2);
-    };
-    MeshBuilder h(0);
-    for (bool visor : {false, true}) {
-        h.beginGroup(visor ? 1 : 0, visor ? 1 : 0);
-        for (int b = 0; b < bands; ++b)
-            for (int s = 0; s < sectors; ++s)
-                if (isVisor(b, s) == visor)
-                    h.quad(at(b, s), at(b, s + 1), at(b + 1, s + 1), at(b + 1, s), {0, 0, 0});
-    }
-    m.objects = {h.finish()};
+    m.objects = {helmetObject(0.13f, 8, 12, 4, 5, 1)};
     return m;
 }
 
