@@ -60,6 +60,33 @@ TEST_F(Originals, KeptOnceBeforeTheFirstChangeAndRestoredByteForByte) {
         EXPECT_EQ(readWholeFile(dir / name), bytes) << name;
 }
 
+// Originals kept without a record (as an earlier release kept them) cannot be
+// checked: they go back only when the person says so, and are recorded then.
+TEST_F(Originals, OriginalsWithoutARecordGoBackOnlyWhenThePersonSaysSo) {
+    makeGame(102);
+    const auto before = snapshotFiles(dir);
+    applyChanges(-50);
+    fs::remove(dir / kOriginalsManifestName);
+    const auto changed = snapshotFiles(dir);
+
+    dialogs.yesAnswers = {true, false};
+    EXPECT_EQ(restoreOriginals(settings, editor.installation, dialogs), 0);
+    ASSERT_EQ(dialogs.questions.size(), 2u);
+    EXPECT_NE(dialogs.questions[1].find("cannot be checked"), std::string::npos);
+    EXPECT_NE(dialogs.questions[1].find(displayName(originalOf(exe()))), std::string::npos);
+    EXPECT_EQ(snapshotFiles(dir), changed);
+
+    dialogs.yesAnswers = {true, true};
+    EXPECT_EQ(restoreOriginals(settings, editor.installation, dialogs), 9);
+    for (const auto& [name, bytes] : before)
+        EXPECT_EQ(readWholeFile(dir / name), bytes) << name;
+    // Recorded now: the next restore checks them and asks once.
+    dialogs.questions.clear();
+    dialogs.yesAnswers = {true};
+    EXPECT_EQ(restoreOriginals(settings, editor.installation, dialogs), 9);
+    EXPECT_EQ(dialogs.questions.size(), 1u);
+}
+
 TEST_F(Originals, SettingOffKeepsNoCopyAndNothingToRestoreIsSaid) {
     makeGame(102);
     settings.writeInt(SettingsPlace::Program, "KeepOriginals", 0);

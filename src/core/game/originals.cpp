@@ -156,24 +156,23 @@ int restoreOriginals(const SettingsStore& settings, const GameInstallation& inst
     const fs::path gameFolder = pathFromUtf8(installation.gameFolder);
     const Manifest rows = readManifest(gameFolder);
     std::vector<std::string> problems;
+    std::vector<fs::path> unrecorded; // kept by a release that made no record
     for (const fs::path& file : files) {
         const fs::path original = originalOf(file);
         auto row = rows.find(manifestKey(gameFolder, original));
         try {
             if (row == rows.end()) {
-                problems.push_back(displayName(original) +
-                                   ": there is no record of what was kept, so it cannot be "
-                                   "trusted");
-                continue;
+                unrecorded.push_back(original);
+            } else {
+                const FileDigest found = digestOfFile(original);
+                if (found.size != row->second.size)
+                    problems.push_back(displayName(original) + ": it holds " +
+                                       std::to_string(found.size) + " bytes, " +
+                                       std::to_string(row->second.size) + " were kept");
+                else if (found.sha256 != row->second.sha256)
+                    problems.push_back(displayName(original) +
+                                       ": its contents differ from what was kept");
             }
-            const FileDigest found = digestOfFile(original);
-            if (found.size != row->second.size)
-                problems.push_back(displayName(original) + ": it holds " +
-                                   std::to_string(found.size) + " bytes, " +
-                                   std::to_string(row->second.size) + " were kept");
-            else if (found.sha256 != row->second.sha256)
-                problems.push_back(displayName(original) +
-                                   ": its contents differ from what was kept");
             std::error_code ec;
             if (fs::exists(file, ec)) {
                 clearReadOnly(file);
@@ -189,6 +188,23 @@ int restoreOriginals(const SettingsStore& settings, const GameInstallation& inst
             text += "\r\n" + p;
         throw FileError(displayName(gameFolder / kOriginalsManifestName),
                         "the originals cannot be put back, nothing was changed:" + text);
+    }
+    // Apply All takes such originals into the record as they are; here the
+    // person decides, as nothing can check them.
+    if (!unrecorded.empty()) {
+        std::string names;
+        for (const fs::path& original : unrecorded)
+            names += "\r\n" + displayName(original);
+        if (!dialogs.askYesCancel("These originals were kept before Pitwright recorded what it "
+                                  "keeps, so their contents cannot be checked:" +
+                                      names + "\r\nPut them back as they are?",
+                                  "Restore Original Files"))
+            return 0;
+        // Vouched for by the person: recorded, as Apply All would.
+        Manifest recorded = rows;
+        for (const fs::path& original : unrecorded)
+            recorded[manifestKey(gameFolder, original)] = digestOfFile(original);
+        writeManifest(gameFolder, recorded);
     }
     FileTransaction tx(gameFolder, seam);
     for (const fs::path& file : files)
