@@ -3,6 +3,7 @@
 #include "io/file_io.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define PITWRIGHT_SHA_NI 1
 #endif
@@ -102,9 +103,12 @@ __attribute__((target("sha,sse4.1"))) void cpuBlocks(std::array<std::uint32_t, 8
     _mm_storeu_si128(reinterpret_cast<__m128i*>(&h[4]), state1);
 }
 
+// Asked of the processor itself: older compilers know no "sha" feature name.
 bool cpuHasSha() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_SSE4_1))
+        return false;
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_SHA);
 }
 #endif
 
