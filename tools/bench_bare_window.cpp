@@ -2,11 +2,11 @@
 // widget of the preview's size, with the preview's surface format, from the
 // start of main to its first painted window. Prints one "name value" line.
 #include "preview_view.h"
+#include "window_placement.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QOpenGLWidget>
-#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -22,24 +22,13 @@ int main(int argc, char** argv) {
     window.resize(780, 560);
 
     // As the editor measures itself: the turn after the window's first paint.
-    struct AfterFirstPaint : QObject {
-        std::chrono::steady_clock::time_point started;
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::Paint) {
-                watched->removeEventFilter(this);
-                QTimer::singleShot(0, this, [this] {
-                    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        std::chrono::steady_clock::now() - started)
-                                        .count();
-                    std::printf("bare_window_first_paint_ms %lld\n", static_cast<long long>(ms));
-                    QApplication::exit(0);
-                });
-            }
-            return false;
-        }
-    } afterPaint;
-    afterPaint.started = started;
-    window.installEventFilter(&afterPaint);
+    pitwright::AfterFirstPaint afterPaint(&window, [started] {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - started)
+                            .count();
+        std::printf("bare_window_first_paint_ms %lld\n", static_cast<long long>(ms));
+        QApplication::exit(0);
+    });
     window.show();
     return QApplication::exec();
 }

@@ -15,7 +15,6 @@
 #include <QEvent>
 #include <QIcon>
 #include <QTabWidget>
-#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -26,24 +25,6 @@
 namespace pw = pitwright;
 
 namespace {
-
-// Runs once, after the window's first paint has gone through.
-class AfterFirstPaint : public QObject {
-public:
-    AfterFirstPaint(QWidget* window, std::function<void()> action) : m_action(std::move(action)) {
-        window->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && m_action) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, std::exchange(m_action, {}));
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_action;
-};
 
 int usage(const char* what) {
     std::fprintf(stderr, "pitwright: %s\n", what);
@@ -222,10 +203,10 @@ int main(int argc, char** argv) {
         window.findChild<QTabWidget*>(QStringLiteral("Onglets"))
             ->setCurrentIndex(parser.value(options.page).toInt());
 
-    std::unique_ptr<AfterFirstPaint> afterPaint;
+    std::unique_ptr<pw::AfterFirstPaint> afterPaint;
     if (parser.isSet(options.screenshot)) {
         const QString file = parser.value(options.screenshot);
-        afterPaint = std::make_unique<AfterFirstPaint>(&window, [&, file] {
+        afterPaint = std::make_unique<pw::AfterFirstPaint>(&window, [&, file] {
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                                 std::chrono::steady_clock::now() - started)
                                 .count();

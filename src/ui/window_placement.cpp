@@ -1,5 +1,8 @@
 #include "window_placement.h"
 
+#include <QEvent>
+#include <QTimer>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -26,6 +29,19 @@ bool showOnScreen(QWidget& window) {
     window.show();
     const QWindow* handle = window.windowHandle();
     return handle && handle->handle();
+}
+
+AfterFirstPaint::AfterFirstPaint(QWidget* window, std::function<void()> action)
+    : m_action(std::move(action)) {
+    window->installEventFilter(this);
+}
+
+bool AfterFirstPaint::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && m_action) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, std::exchange(m_action, {}));
+    }
+    return false;
 }
 
 } // namespace pitwright

@@ -2,9 +2,24 @@
 // only where the platform can show them.
 #pragma once
 
+#include <QObject>
+
+#include <functional>
+
 class QWidget;
 
 namespace pitwright {
+
+// Runs an action once, in the event loop's turn after the window's first
+// paint has gone through: the moment the window is first seen.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* window, std::function<void()> action);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void()> m_action;
+};
 
 // Moves the window so that it stands in the middle of its screen's available
 // area (the desktop less its panels); a window larger than that area keeps
