@@ -209,9 +209,9 @@ void checkReplaceable(const std::vector<fs::path>& targets) {
     }
 }
 
-// Returns false when the run wrote what it could but not everything (no
-// state file); its message has been shown.
-bool runApplySteps(Editor& editor) {
+// Throws FileError when the run was refused, failed, or wrote what it could
+// but not everything (no state file).
+void runApplySteps(Editor& editor) {
     storeSlotTexts(editor.slots, editor.set);
     collectTyrePositions(editor);
     checkApplyTargets(editor);
@@ -256,7 +256,6 @@ bool runApplySteps(Editor& editor) {
                                              editor.settledCount, editor.dialogs);
         editor.archive.MissingTexturePopup = true;
     }
-    return true;
 }
 
 } // namespace
@@ -314,8 +313,7 @@ void checkApplyTargets(const Editor& editor) {
 
 bool ExportClick(Editor& editor) {
     try {
-        if (!runApplySteps(editor))
-            return false;
+        runApplySteps(editor);
     } catch (const FileError& e) {
         editor.dialogs.showMessage(e.what());
         return false;
