@@ -347,15 +347,17 @@ TEST(FileTransactionJournal, AFileWrittenAgainAfterItsReplacementIsKept) {
         bool stateWrittenAfterJournal;
         bool finishes;
         const char* reportOrError;
+        const char* wayOut = ""; // what the refusal tells the person to do
     };
     const Case cases[] = {
         {"game saved after the kill", false, true, savedByGame, true, true,
          "f1gstate.sav was written again since"},
         {"replaced, untouched", false, true, newState, false, true, "now hold their new contents"},
         {"prepared file lost, target old", false, true, oldState, false, false,
-         "does not hold what an interrupted change of the game put there"},
+         "does not hold what an interrupted change of the game put there",
+         "Some of the game's files are new and some old"},
         {"prepared file gone out of turn", true, false, oldState, false, false,
-         "was removed before it replaced"},
+         "was removed before it replaced", "To keep the game as it was"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -395,6 +397,7 @@ TEST(FileTransactionJournal, AFileWrittenAgainAfterItsReplacementIsKept) {
                 EXPECT_NE(what.find("remove " + displayName(game / kJournalName)),
                           std::string::npos)
                     << what;
+                EXPECT_NE(what.find(c.wayOut), std::string::npos) << what;
             }
             EXPECT_EQ(snapshotFiles(game), before);
         }

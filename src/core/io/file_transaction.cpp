@@ -247,12 +247,16 @@ std::optional<std::string> finishInterruptedReplacements(const fs::path& journal
     // made come first: their prepared files are gone. Every file is checked
     // before the first rename, so a damaged one stops the run with nothing
     // more changed.
-    const std::string wayOut = "; the change cannot be finished, nothing was replaced. To keep "
-                               "the game's files as they are now, remove " +
-                               displayName(journal);
     std::size_t replaced = 0;
     while (replaced < j.entries.size() && !fs::exists(j.entries[replaced].temp, ec))
         ++replaced;
+    const std::string wayOut =
+        "; the change cannot be finished, nothing more was replaced. " +
+        (replaced == 0 ? "To keep the game as it was, remove " + displayName(journal) + "."
+                       : "Some of the game's files are new and some old: to go on with them as "
+                         "they are, remove " +
+                             displayName(journal) +
+                             "; Restore Original Files can then put back the originals kept.");
     std::vector<std::string> changedSince;
     for (std::size_t i = 0; i < j.entries.size(); ++i) {
         const StagedReplacement& e = j.entries[i];
