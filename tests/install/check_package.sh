@@ -15,7 +15,7 @@ command -v file >/dev/null || missing+=("file (package file)")
 command -v lintian >/dev/null || missing+=("lintian (package lintian)")
 command -v xvfb-run >/dev/null || missing+=("xvfb-run (package xvfb)")
 if [ ${#missing[@]} -gt 0 ]; then
-    echo "SKIPPED: not installed: ${missing[*]}; scripts/deps installs them"
+    echo "SKIPPED: not installed: ${missing[*]}; scripts/test installs them"
     exit 77
 fi
 

@@ -12,7 +12,7 @@ window="$2"
 work="$3"
 
 if ! command -v wine >/dev/null || ! command -v wineserver >/dev/null; then
-    echo "SKIPPED: Wine is not installed (Debian packages wine and wine64; scripts/deps installs them)"
+    echo "SKIPPED: Wine is not installed (Debian packages wine and wine64; scripts/test installs them)"
     exit 77
 fi
 
