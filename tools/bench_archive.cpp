@@ -3,6 +3,7 @@
 // memory of this process. scripts/bench drives it and compares with cp;
 // scripts/crashtest kills its rewrites and indexes the archive afterwards.
 #include "app/stderr_dialogs.h"
+#include "game/import_apply.h"
 #include "io/byte_reader.h"
 #include "model/defaults.h"
 #include "wad/car_archive.h"
@@ -110,12 +111,7 @@ int main(int argc, char** argv) {
         } else if (command == "index") {
             // What an import does first: leftovers of ended rewrites go.
             const fs::path folder = fs::path(path).parent_path();
-            const LeftoverTemps removed = removeLeftoverTemps(folder.empty() ? "." : folder);
-            if (removed.count > 0)
-                dialogs.showMessage("Removed " + std::to_string(removed.count) +
-                                        " temporary file(s), " + std::to_string(removed.bytes) +
-                                        " bytes.",
-                                    "");
+            removeLeftoversIn(folder.empty() ? "." : folder, dialogs);
             archive.BuildIndex(path, 1, dialogs);
         } else if (command == "add") {
             TeamCarshapes teams;

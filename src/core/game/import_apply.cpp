@@ -80,30 +80,33 @@ void collectTyrePositions(Editor& editor) {
 
 } // namespace
 
+void removeLeftoversIn(const fs::path& folder, UserDialogs& dialogs) {
+    std::error_code ec;
+    if (folder.empty() || !fs::is_directory(folder, ec))
+        return;
+    const LeftoverTemps removed = removeLeftoverTemps(folder);
+    if (removed.count == 0)
+        return;
+    char size[32];
+    std::snprintf(size, sizeof size, "%.1f MB",
+                  static_cast<double>(removed.bytes) / (1024.0 * 1024.0));
+    dialogs.showMessage("Removed " + std::to_string(removed.count) +
+                        " temporary file(s) that an interrupted run left in " +
+                        displayName(folder) + ", freeing " + size + " (" +
+                        std::to_string(removed.bytes) + " bytes).");
+}
+
 void removeGameLeftovers(const Editor& editor, UserDialogs& dialogs) {
     // The prepared files of an interrupted change are its journal's to
     // finish or remove; until then nothing is cleaned.
     std::error_code journalEc;
     if (fs::exists(pathFromUtf8(editor.installation.gameFolder) / kJournalName, journalEc))
         return;
-    std::set<fs::path> folders = {pathFromUtf8(editor.installation.gameFolder),
-                                  gameImagesFolder(editor.installation),
-                                  editor.exePath().parent_path(), editor.wadPath().parent_path()};
-    for (const fs::path& folder : folders) {
-        std::error_code ec;
-        if (folder.empty() || !fs::is_directory(folder, ec))
-            continue;
-        LeftoverTemps removed = removeLeftoverTemps(folder);
-        if (removed.count == 0)
-            continue;
-        char size[32];
-        std::snprintf(size, sizeof size, "%.1f MB",
-                      static_cast<double>(removed.bytes) / (1024.0 * 1024.0));
-        dialogs.showMessage("Removed " + std::to_string(removed.count) +
-                            " temporary file(s) that an interrupted run left in " +
-                            displayName(folder) + ", freeing " + size + " (" +
-                            std::to_string(removed.bytes) + " bytes).");
-    }
+    const std::set<fs::path> folders = {
+        pathFromUtf8(editor.installation.gameFolder), gameImagesFolder(editor.installation),
+        editor.exePath().parent_path(), editor.wadPath().parent_path()};
+    for (const fs::path& folder : folders)
+        removeLeftoversIn(folder, dialogs);
 }
 
 namespace {

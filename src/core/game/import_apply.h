@@ -32,6 +32,8 @@ void selectSlots(Editor& editor);
 // pictures', the archive's) and says how much space that freed; nothing
 // while an interrupted change of the game waits to be finished.
 void removeGameLeftovers(const Editor& editor, UserDialogs& dialogs);
+// The same for one folder, journal or not.
+void removeLeftoversIn(const fs::path& folder, UserDialogs& dialogs);
 
 // The check ExportClick makes first; throws FileError naming the file.
 void checkApplyTargets(const Editor& editor);
