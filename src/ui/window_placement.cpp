@@ -1,10 +1,9 @@
 #include "window_placement.h"
 
 #include <QEvent>
-#include <QTimer>
-
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 

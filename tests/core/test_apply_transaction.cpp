@@ -295,26 +295,6 @@ TEST_F(ApplyTransaction, RestorePutsBackEveryOriginalOrNoneAndNeverADamagedOne) 
     EXPECT_EQ(dialogs.messages.back(), kMsgNoOriginals);
 }
 
-// A complete journal that names a file elsewhere may already have replaced
-// some: nothing it names is renamed or removed, and the journal stays.
-TEST(FileTransactionJournal, ACompleteJournalNamingOtherFilesIsLeftForAPerson) {
-    TempDir dir;
-    const fs::path game = dir / "game";
-    fs::create_directories(game / "other");
-    const fs::path target = game / "GP4.exe";
-    const fs::path elsewhere = game / "other" / ".GP4.exe.pw1-1.tmp";
-    saveFileAtomically(target, Bytes{1, 2, 3});
-    saveFileAtomically(elsewhere, Bytes{4, 5, 6});
-    const std::string journal = "Pitwright journal 1\npid 999999999\ntemp " +
-                                pathToUtf8(elsewhere) + "\ntarget " + pathToUtf8(target) +
-                                "\nsize 3\nsha256 " + sha256Hex(Bytes{4, 5, 6}) + "\nend 1\n";
-    saveFileAtomically(game / kJournalName, Bytes(journal.begin(), journal.end()));
-    EXPECT_THROW(finishInterruptedReplacements(game), FileError);
-    EXPECT_TRUE(fs::exists(game / kJournalName));
-    EXPECT_TRUE(fs::exists(elsewhere));
-    EXPECT_EQ(readWholeFile(target), (Bytes{1, 2, 3}));
-}
-
 namespace {
 
 // A journal as a run that died (a process id beyond any the system hands
@@ -332,6 +312,23 @@ void writeJournal(const fs::path& folder,
 }
 
 } // namespace
+
+// A complete journal that names a file elsewhere may already have replaced
+// some: nothing it names is renamed or removed, and the journal stays.
+TEST(FileTransactionJournal, ACompleteJournalNamingOtherFilesIsLeftForAPerson) {
+    TempDir dir;
+    const fs::path game = dir / "game";
+    fs::create_directories(game / "other");
+    const fs::path target = game / "GP4.exe";
+    const fs::path elsewhere = game / "other" / ".GP4.exe.pw1-1.tmp";
+    saveFileAtomically(target, Bytes{1, 2, 3});
+    saveFileAtomically(elsewhere, Bytes{4, 5, 6});
+    writeJournal(game, {{elsewhere, target}}, {Bytes{4, 5, 6}});
+    EXPECT_THROW(finishInterruptedReplacements(game), FileError);
+    EXPECT_TRUE(fs::exists(game / kJournalName));
+    EXPECT_TRUE(fs::exists(elsewhere));
+    EXPECT_EQ(readWholeFile(target), (Bytes{1, 2, 3}));
+}
 
 // A kill between two replacements, then the game saving its state before the
 // editor runs again: the newer state file is kept, the rest of the change is

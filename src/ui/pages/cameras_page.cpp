@@ -1,10 +1,10 @@
 #include "pages/cameras_page.h"
 
 #include <QGridLayout>
-
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+
 #include <array>
 
 namespace pitwright {
